@@ -1,0 +1,127 @@
+#include "dm.h"
+
+#include "connectionstring.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+TDM *DM = nullptr;
+const QString TDM::ConnectionName = QStringLiteral("con1");
+
+TDM::TDM()
+{
+    DM = this;
+}
+
+TDM::~TDM()
+{
+    close();
+    if (DM == this)
+        DM = nullptr;
+}
+
+bool TDM::connectTo(const QString &connectionString, QString *error)
+{
+    close();
+    const ConnectionString target = ConnectionString::parse(connectionString);
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString driver = target.driverName();
+    if (driver.isEmpty())
+        return fail(QStringLiteral("Unknown database provider \"%1\"").arg(target.provider));
+    // The database is delivered with the program folder; a missing file is an error, not
+    // an invitation to start an empty one.
+    if (!QFileInfo(target.dataSource).isFile())
+        return fail(QStringLiteral("Database file \"%1\" not found").arg(target.dataSource));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, ConnectionName);
+    db.setDatabaseName(target.dataSource);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QString why = db.lastError().text();
+        close();
+        return fail(why);
+    }
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !probe.exec(QStringLiteral("PRAGMA synchronous=FULL"))
+        || !probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+        const QString why = probe.lastError().text();
+        probe = QSqlQuery();
+        close();
+        return fail(why);
+    }
+    m_qry = std::make_unique<QSqlQuery>(db);
+    m_qry2 = std::make_unique<QSqlQuery>(db);
+    return true;
+}
+
+void TDM::close()
+{
+    m_qry.reset();
+    m_qry2.reset();
+    if (QSqlDatabase::contains(ConnectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(ConnectionName);
+    }
+}
+
+bool TDM::isOpen() const
+{
+    return QSqlDatabase::contains(ConnectionName) && QSqlDatabase::database(ConnectionName, false).isOpen();
+}
+
+QSqlDatabase TDM::con1() const
+{
+    return QSqlDatabase::database(ConnectionName, false);
+}
+
+QSqlQuery &TDM::Qry()
+{
+    if (!m_qry)
+        m_qry = std::make_unique<QSqlQuery>(con1());
+    return *m_qry;
+}
+
+QSqlQuery &TDM::Qry2()
+{
+    if (!m_qry2)
+        m_qry2 = std::make_unique<QSqlQuery>(con1());
+    return *m_qry2;
+}
+
+bool TDM::DeleteEmployee(qint64 usercode)
+{
+    static const char *const statements[] = {
+        "delete from  equser where usercode = :usercode",
+        "delete from  userleave where userid = :userid",
+        "delete from  userfinger where usercode = :usercode",
+        "delete from  userinfo where usercode = :usercode",
+    };
+    // All four or none: a half-deleted employee would leave orphans behind.
+    QSqlDatabase db = con1();
+    const bool ownTransaction = db.transaction();
+    QSqlQuery &q = Qry();
+    bool ok = true;
+    for (const char *statement : statements) {
+        q.prepare(QString::fromLatin1(statement));
+        q.bindValue(0, usercode);
+        if (!q.exec()) {
+            ok = false;
+            break;
+        }
+    }
+    q.finish();
+    if (ownTransaction) {
+        if (ok)
+            ok = db.commit();
+        if (!ok)
+            db.rollback();
+    }
+    return ok;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <memory>
+
+/**
+ * The shared data module: the program's one database connection and the general
+ * statement objects every screen uses for short statements.
+ */
+class TDM
+{
+public:
+    TDM();
+    ~TDM();
+    TDM(const TDM &) = delete;
+    TDM &operator=(const TDM &) = delete;
+
+    // Closes the connection and opens the one the connection string names. Returns false
+    // and sets *error when the provider is unknown or the file is missing or no database.
+    bool connectTo(const QString &connectionString, QString *error = nullptr);
+    void close();
+    bool isOpen() const;
+
+    QSqlDatabase con1() const;
+    // The general-purpose statement object.
+    QSqlQuery &Qry();
+    // A second one, for writing a row per step while Qry's rows are walked.
+    QSqlQuery &Qry2();
+
+    // Removes the employee from equser, userleave, userfinger and userinfo; the
+    // employee's punches stay. Returns false when a statement failed.
+    bool DeleteEmployee(qint64 usercode);
+
+    static const QString ConnectionName;
+
+private:
+    std::unique_ptr<QSqlQuery> m_qry;
+    std::unique_ptr<QSqlQuery> m_qry2;
+};
+
+// The one data module of the running program; set while a TDM exists.
+extern TDM *DM;

@@ -1,0 +1,64 @@
+#include "languagedefaults.h"
+
+namespace LanguageDefaults {
+
+const QStringList &lists()
+{
+    static const QStringList texts = {
+        QStringLiteral("Per Day,Per Week"),
+        QStringLiteral("Hourly,Monthly"),
+        QStringLiteral("Business,Vacation,Sick"),
+        QStringLiteral("Enable,Disable"),
+        QStringLiteral("On Duty,Off Duty"),
+        QStringLiteral("Male,Female"),
+        QStringLiteral("Server Mode,Client  Mode"),
+        QStringLiteral("Shift,Time Card"),
+        QStringLiteral("Sun,Mon,Tue,Wed,Thu,Fri,Sat"),
+        QStringLiteral("Fail,Success"),
+        QStringLiteral("Connected:,SID:,MachineType:,FirmVer:,SN:,LstTime:"),
+        QStringLiteral("Retroactive Record,Employee Leave"),
+    };
+    return texts;
+}
+
+const QStringList &messages()
+{
+    static const QStringList texts = {
+        QStringLiteral("The setting must be restart,Are you sure change"),
+        QStringLiteral("Not connected"),
+        QStringLiteral("Do you want to continue?"),
+        QStringLiteral("Already exist"),
+        QStringLiteral("All"),
+        QStringLiteral("Incorrect username or password!"),
+        QStringLiteral("Copyright (C) Morla. All rights reserved."),
+        QStringLiteral("Employee"),
+        QStringLiteral("FPrinter"),
+        QStringLiteral("Record"),
+        QStringLiteral("finger not connected"),
+        QStringLiteral("finger connected"),
+        QStringLiteral("Please press your finger..."),
+        QStringLiteral("Please press your finger again..."),
+        QStringLiteral("Two finger not match..."),
+        QStringLiteral("Finger has already"),
+        QStringLiteral("Leave your finger"),
+        QStringLiteral("Can not repalce the file"),
+        QStringLiteral("Repeated Terminal No or Terminal Name!"),
+        QStringLiteral("Entered Information incomplete!"),
+        QStringLiteral("Please restart TA machine!"),
+        QStringLiteral("Delete the department?"),
+        QStringLiteral("Replace the existing file?"),
+        QStringLiteral("Microsoft Excel is not installed!"),
+        QStringLiteral("file fields and soft fields does not match!"),
+        QStringLiteral("does not exist!"),
+        QStringLiteral("Two password not match!"),
+        QStringLiteral("Please first"),
+        QStringLiteral("Database connect error"),
+        QStringLiteral("Employee name can not find!"),
+        QStringLiteral("Manual"),
+        QStringLiteral("Scheduled information will be cleared!"),
+        QStringLiteral("Detected a new version"),
+    };
+    return texts;
+}
+
+} // namespace LanguageDefaults

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The built-in English texts of the language file's shared sections. The shipped
+// Languages/English.lng is generated from these, so the two never drift.
+namespace LanguageDefaults {
+
+inline const QString SysLng = QStringLiteral("SysLng");
+inline const QString SysStrList = QStringLiteral("SysStrList");
+inline const QString SysMsg = QStringLiteral("SysMsg");
+
+inline const QString FontName = QStringLiteral("Segoe UI");
+inline const QString Charset = QStringLiteral("1");
+inline const QString PageCode = QStringLiteral("0");
+inline const QString MsgCaption = QStringLiteral("Alert");
+
+// List1 to List12 (entry 0 is List1), each a comma-separated list.
+const QStringList &lists();
+// msg0 to msg32.
+const QStringList &messages();
+
+} // namespace LanguageDefaults

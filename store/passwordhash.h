@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Operator passwords are kept only as salted Argon2id hashes.
+
+// A new hash of the password in libsodium's self-describing text form; empty on failure.
+QString hashPassword(const QString &password);
+// True when the password matches the stored hash. A text that is no hash never matches.
+bool verifyPassword(const QString &password, const QString &storedHash);
+// A random password of `length` letters and digits (no look-alike characters).
+QString generatePassword(int length = 6);

@@ -1,0 +1,53 @@
+#include "settingskeys.h"
+
+#include "apppath.h"
+
+const QList<SettingInfo> &settingTable()
+{
+    static const QList<SettingInfo> table = {
+        {SettingKey::Language, "Language", false},
+        {SettingKey::DBConnection, "DBConnection", false},
+        {SettingKey::DateFormatList, "DateFormatList", false},
+        {SettingKey::DateFormat, "DateFormat", true},
+        {SettingKey::SalarType, "SalarType", true},
+        {SettingKey::WeekStart, "WeekStart", true},
+        {SettingKey::UserName, "UserName", false},
+        {SettingKey::ComName, "ComName", false},
+        {SettingKey::NewVersion, "NewVersion", false},
+        {SettingKey::LngCr, "LngCr", false},
+        {SettingKey::BlLog, "BlLog", true},
+        {SettingKey::FirRun, "FirRun", true},
+        {SettingKey::DisPassword, "DisPassword", true},
+        {SettingKey::Restart, "Restart", true},
+        {SettingKey::ExeName, "ExeName", false},
+        {SettingKey::FrNewVersion, "FrNewVersion", true},
+        {SettingKey::DBbackup, "DBbackup", false},
+    };
+    return table;
+}
+
+QString settingName(SettingKey key)
+{
+    return QString::fromLatin1(settingTable().at(static_cast<int>(key)).name);
+}
+
+bool settingIsInteger(SettingKey key)
+{
+    return settingTable().at(static_cast<int>(key)).isInteger;
+}
+
+QVariant settingDefault(SettingKey key)
+{
+    switch (key) {
+    case SettingKey::Language:
+        return QStringLiteral("English");
+    case SettingKey::DBConnection:
+        return QStringLiteral("Provider=SQLite;Data Source=") + G_AppPath + QStringLiteral("VOX_Lite.db");
+    case SettingKey::DateFormatList:
+        return QStringLiteral("yyyy-MM-dd,yyyy/MM/dd");
+    case SettingKey::ComName:
+        return QStringLiteral("Morla");
+    default:
+        return settingIsInteger(key) ? QVariant(0) : QVariant(QString());
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The keys of section "SYSCONTROL" of VOX_Lite.ini. Their names and defaults live in one
+// table (settingskeys.cpp); code never spells a key or a default anywhere else.
+enum class SettingKey {
+    Language,
+    DBConnection,
+    DateFormatList,
+    DateFormat,
+    SalarType,
+    WeekStart,
+    UserName,
+    ComName,
+    NewVersion,
+    LngCr,
+    BlLog,
+    FirRun,
+    DisPassword,
+    Restart,
+    ExeName,
+    FrNewVersion,
+    DBbackup,
+};
+
+struct SettingInfo
+{
+    SettingKey key;
+    const char *name;
+    bool isInteger;
+};
+
+// Every key of the table, in the order above.
+const QList<SettingInfo> &settingTable();
+QString settingName(SettingKey key);
+bool settingIsInteger(SettingKey key);
+// The built-in default: a QString for text keys, an int for integer keys. The connection
+// default names the database in the current program folder, so set G_AppPath first.
+QVariant settingDefault(SettingKey key);

@@ -1,0 +1,151 @@
+#include "databasecreator.h"
+#include "dm.h"
+#include "passwordhash.h"
+#include "settings.h"
+#include "testhome.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+class TestDM : public QObject
+{
+    Q_OBJECT
+
+private:
+    static int count(const QString &sql)
+    {
+        QSqlQuery q(DM->con1());
+        q.exec(sql);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    static QStringList columns(const QString &table)
+    {
+        QStringList names;
+        const QSqlRecord record = DM->con1().record(table);
+        for (int i = 0; i < record.count(); ++i)
+            names << record.fieldName(i).toLower();
+        return names;
+    }
+
+private slots:
+    void schemaHasEveryTableAndColumn_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("userinfo") << "userinfo" << "id usercode name pwd deptid cardnum opendoor classid sex finger pay groupid atttype hpwd keep other";
+        QTest::newRow("Dept") << "Dept" << "deptid deptname";
+        QTest::newRow("FingerClient") << "FingerClient" << "id clientnumber clientname linkmode ipaddress port";
+        QTest::newRow("equser") << "equser" << "eqnum usercode userfinger";
+        QTest::newRow("userfinger") << "userfinger" << "id usercode fid fdata";
+        QTest::newRow("Checkinout") << "Checkinout" << "id userid checktime checktype sensorid backcode workcode opendoorflag reason";
+        QTest::newRow("UserLeave") << "UserLeave" << "id userid begintime endtime leaveclassid reason leavetime";
+        QTest::newRow("Holiday") << "Holiday" << "holidayid name bdate days peryear";
+        QTest::newRow("Scheduled0") << "Scheduled0"
+                                    << "id classname weekday overtimebl overtimehourse overtimetype weekendovertime holiday "
+                                       "vacation sick regularpayrate overtimepayrate roundclockbl roundclock defaultrules";
+        QTest::newRow("Scheduled1") << "Scheduled1"
+                                    << "id classname weekday onduty offduty blrtr rtr blinovertime inovertime bloutovertime "
+                                       "outovertime blweekovertime defaultrules";
+        QTest::newRow("LoginAdmin") << "LoginAdmin" << "username pwd";
+    }
+    void schemaHasEveryTableAndColumn()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, expected);
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        QCOMPARE(columns(table), expected.split(QLatin1Char(' ')));
+    }
+
+    void newDatabaseHoldsOneHashedOperator()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase(QStringLiteral("Admin"), QStringLiteral("pa55wd")));
+        QString error;
+        QVERIFY(!createDatabase(home.databasePath(), QStringLiteral("x"), QStringLiteral("y"), &error));
+        QVERIFY(error.contains(QStringLiteral("already exists")));
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(QStringLiteral("select Username, PWD from LoginAdmin")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Admin"));
+        QVERIFY(q.value(1).toString() != QStringLiteral("pa55wd"));
+        QVERIFY(verifyPassword(QStringLiteral("pa55wd"), q.value(1).toString()));
+        QVERIFY(!verifyPassword(QStringLiteral("PA55WD"), q.value(1).toString()));
+        QVERIFY(!q.next());
+    }
+
+    void connectFailures_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("unknown provider") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1VOX_Lite.db" << QByteArray("x");
+        QTest::newRow("missing file") << "Provider=SQLite;Data Source=%1missing.db" << QByteArray();
+        QTest::newRow("not a database") << "Provider=SQLite;Data Source=%1VOX_Lite.db" << QByteArray(4096, 'z');
+    }
+    void connectFailures()
+    {
+        QFETCH(QString, connection);
+        QFETCH(QByteArray, file);
+        TestHome home;
+        if (!file.isEmpty())
+            home.writeFile(QStringLiteral("VOX_Lite.db"), file);
+        TDM dm;
+        QString error;
+        QVERIFY(!dm.connectTo(connection.arg(home.path()), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!dm.isOpen());
+    }
+
+    void deleteEmployeeKeepsPunches()
+    {
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        QSqlQuery q(dm.con1());
+        for (const char *sql : {"insert into userinfo (usercode,name) values (7,'Ann')",
+                                "insert into userinfo (usercode,name) values (8,'Bob')",
+                                "insert into equser (eqnum,usercode) values (1,7)",
+                                "insert into userleave (userid,LeaveClassid) values (7,1)",
+                                "insert into userleave (userid,LeaveClassid) values (8,1)",
+                                "insert into userfinger (usercode,fid) values (7,1)",
+                                "insert into Checkinout (Userid,CheckTime,Sensorid) values (7,'2026-01-05 08:00:00',1)"})
+            QVERIFY2(q.exec(QString::fromLatin1(sql)), sql);
+        QVERIFY(dm.DeleteEmployee(7));
+        QCOMPARE(count(QStringLiteral("select count(*) from userinfo where usercode=7")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from equser")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from userleave")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from userfinger")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from userinfo")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from Checkinout where Userid=7")), 1);
+    }
+
+    void uniqueKeysRefuseDuplicates_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("employee number") << "insert into userinfo (usercode) values (5)" << "insert into userinfo (usercode) values (5)";
+        QTest::newRow("punch") << "insert into Checkinout (Userid,CheckTime,Sensorid) values (5,'2026-01-05 08:00:00',1)"
+                               << "insert into Checkinout (Userid,CheckTime,Sensorid) values (5,'2026-01-05 08:00:00',1)";
+        QTest::newRow("terminal name ignores case") << "insert into FingerClient (ClientNumber,ClientName) values (1,'Gate')"
+                                                    << "insert into FingerClient (ClientNumber,ClientName) values (2,'GATE')";
+        QTest::newRow("template") << "insert into userfinger (usercode,fid) values (5,1)" << "insert into userfinger (usercode,fid) values (5,1)";
+    }
+    void uniqueKeysRefuseDuplicates()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(first));
+        QVERIFY(!q.exec(second));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDM)
+#include "tst_dm.moc"

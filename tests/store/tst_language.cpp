@@ -1,0 +1,105 @@
+#include "language.h"
+#include "languagedefaults.h"
+#include "profilefile.h"
+#include "settings.h"
+#include "testhome.h"
+#include "textsplit.h"
+
+#include <QTest>
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray utf16(const QString &text)
+    {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (const QChar c : text) {
+            bytes.append(static_cast<char>(c.unicode() & 0xFF));
+            bytes.append(static_cast<char>(c.unicode() >> 8));
+        }
+        return bytes;
+    }
+
+private slots:
+    void splitString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("empty") << "" << QStringList();
+        QTest::newRow("one") << "a" << QStringList{"a"};
+        QTest::newRow("two") << "a,b" << QStringList{"a", "b"};
+        QTest::newRow("double separator") << "a,,b" << QStringList{"a", "", "b"};
+        QTest::newRow("leading separator") << ",a" << QStringList{"", "a"};
+        QTest::newRow("trailing separator") << "a," << QStringList{"a"};
+        QTest::newRow("two trailing") << "a,," << QStringList{"a", ""};
+        QTest::newRow("only separator") << "," << QStringList{""};
+        QTest::newRow("blanks kept") << "Server Mode,Client  Mode" << QStringList{"Server Mode", "Client  Mode"};
+    }
+    void splitString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, parts);
+        QCOMPARE(G_SplitString(text, QLatin1Char(',')), parts);
+    }
+
+    void defaultsWithoutLanguageFile()
+    {
+        TestHome home;
+        G_LoadLanguage();
+        QCOMPARE(G_Msg(3), QStringLiteral("Already exist"));
+        QCOMPARE(G_Msg(17), QStringLiteral("Can not repalce the file"));
+        QCOMPARE(G_MessageList.size(), 33);
+        QCOMPARE(G_List(7).value(1), QStringLiteral("Client  Mode"));
+        QCOMPARE(G_List(9).size(), 7);
+        QCOMPARE(G_MsgCaption, QStringLiteral("Alert"));
+        QCOMPARE(G_LngFont.face, QStringLiteral("Segoe UI"));
+        QCOMPARE(G_PageCode, 0);
+    }
+
+    void languageFileOverridesDefaults()
+    {
+        TestHome home;
+        home.writeFile(QStringLiteral("Languages/English.lng"),
+                       utf16(QStringLiteral("[SysLng]\r\nLng1=Achtung\r\nPageCode=1251\r\n[SysStrList]\r\nList10=Échec,Réussi\r\n"
+                                            "[SysMsg]\r\nmsg3=\r\nmsg5=Falsch\r\n")));
+        G_LoadLanguage();
+        QCOMPARE(G_MsgCaption, QStringLiteral("Achtung"));
+        QCOMPARE(G_PageCode, 1251);
+        QCOMPARE(G_List(10), (QStringList{"Échec", "Réussi"}));
+        QCOMPARE(G_Msg(5), QStringLiteral("Falsch"));
+        QCOMPARE(G_Msg(3), QStringLiteral("Already exist")); // present but empty
+    }
+
+    void lngCrAddsPrefixedKeyOnce()
+    {
+        TestHome home;
+        home.writeFile(QStringLiteral("Languages/English.lng"), utf16(QStringLiteral("[SysMsg]\r\nmsg1=Not connected\r\n")));
+        G_LngCreatePrefix = QStringLiteral("new_");
+        QCOMPARE(G_ReadLngString(QStringLiteral("SysMsg"), QStringLiteral("msg3"), QStringLiteral("Already exist")),
+                 QStringLiteral("Already exist"));
+        QCOMPARE(G_ReadLngString(QStringLiteral("SysMsg"), QStringLiteral("msg3"), QStringLiteral("Already exist")),
+                 QStringLiteral("Already exist"));
+        // A blank default is returned without touching the file.
+        QCOMPARE(G_ReadLngString(QStringLiteral("SysMsg"), QStringLiteral("msg9"), QStringLiteral(" ")), QStringLiteral(" "));
+        G_LngCreatePrefix.clear();
+
+        const QByteArray after = home.readFile(QStringLiteral("Languages/English.lng"));
+        QVERIFY(after.startsWith("\xFF\xFE"));
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(after.constData() + 2), (after.size() - 2) / 2);
+        QCOMPARE(text.count(QStringLiteral("new_msg3=Already exist")), 1);
+        QVERIFY(!text.contains(QStringLiteral("msg9")));
+        QVERIFY(text.indexOf(QStringLiteral("new_msg3")) > text.indexOf(QStringLiteral("[SysMsg]")));
+    }
+
+    void shippedDefaultsAreComplete()
+    {
+        QCOMPARE(LanguageDefaults::lists().size(), 12);
+        QCOMPARE(LanguageDefaults::messages().size(), 33);
+        QCOMPARE(LanguageDefaults::messages().at(32), QStringLiteral("Detected a new version"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguage)
+#include "tst_language.moc"

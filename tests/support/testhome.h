@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A throwaway program folder for one test: sets PUNCHBOOK_HOME and G_AppPath to it and
+// resets the settings globals to their defaults.
+class TestHome
+{
+public:
+    TestHome();
+
+    QString path() const; // ends with '/'
+    QString databasePath() const;
+    // Creates VOX_Lite.db with the given operator account.
+    bool createDatabase(const QString &operatorName = QStringLiteral("Admin"), const QString &password = QStringLiteral("secret"));
+    // Creates the database and connects the shared data module (DM must exist).
+    bool createAndConnect();
+    void writeSetting(const QString &key, const QString &value) const;
+    void writeFile(const QString &relativePath, const QByteArray &bytes) const;
+    QByteArray readFile(const QString &relativePath) const;
+
+private:
+    QTemporaryDir m_dir;
+};
