@@ -1,0 +1,63 @@
+// punchctl: headless jobs on the Punchbook core (database set-up, scheduled downloads,
+// report exports).
+
+#include "apppath.h"
+#include "initdbcommand.h"
+#include "settings.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::unique_ptr<Command>> commands()
+{
+    std::vector<std::unique_ptr<Command>> list;
+    list.push_back(std::make_unique<InitDbCommand>());
+    return list;
+}
+
+void usage(QTextStream &stream)
+{
+    stream << "usage: punchctl [--home DIR] COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const auto &command : commands())
+        stream << "  " << command->synopsis() << "\n";
+    stream << "\nDIR is the program folder (default: $PUNCHBOOK_HOME, else the folder of punchctl).\n";
+    stream.flush();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = app.arguments().mid(1);
+
+    G_InitAppPath();
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--home")) {
+        if (arguments.size() < 2) {
+            err << "punchctl: --home needs a folder\n";
+            return 2;
+        }
+        G_SetAppPath(arguments.at(1));
+        arguments = arguments.mid(2);
+    }
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
+        usage(arguments.isEmpty() ? err : out);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    G_LoadSettings();
+    const QString name = arguments.takeFirst();
+    for (const auto &command : commands()) {
+        if (command->name() == name)
+            return command->run(arguments, out, err);
+    }
+    err << "punchctl: unknown command \"" << name << "\"\n";
+    usage(err);
+    return 2;
+}

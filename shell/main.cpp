@@ -1,0 +1,17 @@
+#include "dm.h"
+#include "mainwindow.h"
+#include "programstart.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrella Rudu"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantrella Rudu"));
+    TDM dm;
+    const std::unique_ptr<TfrmMain> main = ProgramStart::run(ProgramStart::runLoginDialog);
+    if (!main)
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,53 @@
+#include "messagebox.h"
+
+#include "language.h"
+
+#include <QApplication>
+
+namespace {
+bool scriptedMode = false;
+QList<bool> nextAnswers;
+QStringList shownTexts;
+} // namespace
+
+void MessageBox::notice(QWidget *parent, const QString &text)
+{
+    if (scriptedMode) {
+        shownTexts << text;
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool MessageBox::confirm(QWidget *parent, const QString &text, QMessageBox::Icon icon)
+{
+    if (scriptedMode) {
+        shownTexts << text;
+        return nextAnswers.isEmpty() ? true : nextAnswers.takeFirst();
+    }
+    QMessageBox box(icon, G_MsgCaption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void MessageBox::setScripted(bool scripted)
+{
+    scriptedMode = scripted;
+    nextAnswers.clear();
+    shownTexts.clear();
+}
+
+void MessageBox::setNextAnswers(const QList<bool> &answers)
+{
+    nextAnswers = answers;
+}
+
+QStringList MessageBox::shown()
+{
+    return shownTexts;
+}
+
+void MessageBox::clearShown()
+{
+    shownTexts.clear();
+}

@@ -1,0 +1,18 @@
+#include "translatableforms.h"
+
+#include "guidemode.h"
+#include "logindialog.h"
+#include "mainwindow.h"
+#include "passworddialog.h"
+#include "sectionregistry.h"
+
+std::vector<std::unique_ptr<QWidget>> G_TranslatableForms()
+{
+    std::vector<std::unique_ptr<QWidget>> forms;
+    forms.push_back(std::make_unique<TfrmMain>());
+    forms.push_back(std::make_unique<TfrmLogin>());
+    forms.push_back(std::make_unique<TfrmPassword>());
+    for (int i = 0; i < SectionClassCount; ++i)
+        forms.emplace_back(SectionRegistry::create(static_cast<SectionClass>(i), nullptr, nullptr));
+    return forms;
+}

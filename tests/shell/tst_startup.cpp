@@ -1,0 +1,125 @@
+#include "dm.h"
+#include "language.h"
+#include "mainwindow.h"
+#include "messagebox.h"
+#include "programstart.h"
+#include "settings.h"
+#include "testhome.h"
+#include "updaterlink.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        MessageBox::setScripted(true);
+    }
+
+    void loginAskedUnlessSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("loginAnswer");
+        QTest::addColumn<bool>("loginAsked");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("login accepted") << QByteArray() << true << true << true;
+        QTest::newRow("login cancelled ends the program") << QByteArray() << false << true << false;
+        QTest::newRow("DisPassword skips the login") << QByteArray("DisPassword=1\n") << false << false << true;
+        QTest::newRow("Restart skips the login once") << QByteArray("Restart=1\n") << false << false << true;
+        QTest::newRow("DisPassword 2 does not skip") << QByteArray("DisPassword=2\n") << false << true << false;
+    }
+    void loginAskedUnlessSkipped()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, loginAnswer);
+        QFETCH(bool, loginAsked);
+        QFETCH(bool, runs);
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createDatabase());
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\n" + ini);
+        int asked = 0;
+        auto main = ProgramStart::run([&](TfrmLogin &) {
+            ++asked;
+            return loginAnswer;
+        });
+        QCOMPARE(asked, loginAsked ? 1 : 0);
+        QCOMPARE(main != nullptr, runs);
+        QCOMPARE(G_ReadSettingInteger(SettingKey::Restart), ini.startsWith("Restart") && !runs ? 1 : 0);
+        if (!runs)
+            return;
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->windowTitle(), QStringLiteral("Vantrella Rudu"));
+        QCOMPARE(G_ReadSettingText(SettingKey::ExeName), QCoreApplication::applicationFilePath());
+        QCOMPARE(main->currentSection()->objectName(), QStringLiteral("frmHome"));
+        QVERIFY(main->sectionButton(0)->isChecked());
+        QCOMPARE(main->findChild<QToolButton *>(QStringLiteral("btn1"))->text(), QStringLiteral("0"));
+    }
+
+    void failedConnectionEndsBeforeLogin_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("no database file") << QByteArray();
+        QTest::newRow("unknown provider") << QByteArray("DBConnection=Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb\n");
+    }
+    void failedConnectionEndsBeforeLogin()
+    {
+        QFETCH(QByteArray, ini);
+        TestHome home;
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\n" + ini);
+        TDM dm;
+        bool asked = false;
+        auto main = ProgramStart::run([&](TfrmLogin &) { return asked = true; });
+        QVERIFY(!main);
+        QVERIFY(!asked);
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Database connect error")});
+        QCOMPARE(G_ReadSettingText(SettingKey::ExeName), QString());
+    }
+
+    void newVersionInFooter()
+    {
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createDatabase());
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\nDisPassword=1\nNewVersion=V1.2.0\n");
+        auto main = ProgramStart::run([](TfrmLogin &) { return false; });
+        QVERIFY(main);
+        QStringList footer;
+        for (QLabel *label : main->findChildren<QLabel *>())
+            footer << label->text();
+        QVERIFY(footer.contains(QStringLiteral("Detected a new version V1.2.0")));
+    }
+
+    void replaceUpdater_data()
+    {
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QByteArray>("updater");
+        QTest::newRow("flag clear does nothing") << true << 0 << QByteArray("old");
+        QTest::newRow("new updater put in place") << true << 1 << QByteArray("new");
+        QTest::newRow("nothing waiting only clears the flag") << false << 1 << QByteArray("old");
+    }
+    void replaceUpdater()
+    {
+        QFETCH(bool, waiting);
+        QFETCH(int, flag);
+        QFETCH(QByteArray, updater);
+        TestHome home;
+        home.writeFile(QStringLiteral("Update"), "old");
+        if (waiting)
+            home.writeFile(QStringLiteral("UpTmp/update"), "new");
+        G_WriteSetting(SettingKey::FrNewVersion, flag);
+        G_ReplaceUpdater();
+        QCOMPARE(G_ReadSettingInteger(SettingKey::FrNewVersion), 0);
+        QCOMPARE(home.readFile(QStringLiteral("Update")), updater);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

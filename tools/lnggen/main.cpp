@@ -1,0 +1,62 @@
+// Writes Languages/English.lng from the built-in defaults: the shared sections and every
+// form's captions, so the shipped file and the program never drift apart.
+
+#include "formtranslator.h"
+#include "languagedefaults.h"
+#include "translatableforms.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include <cstdio>
+
+namespace {
+
+void addSection(QStringList &lines, const QString &name, const QList<QPair<QString, QString>> &keys)
+{
+    lines << QLatin1Char('[') + name + QLatin1Char(']');
+    for (const auto &[key, value] : keys) {
+        if (!value.trimmed().isEmpty())
+            lines << key + QLatin1Char('=') + value;
+    }
+    lines << QString();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: lnggen OUTPUT.lng\n");
+        return 2;
+    }
+    using namespace LanguageDefaults;
+    QStringList lines;
+    addSection(lines, SysLng,
+               {{QStringLiteral("Name"), FontName}, {QStringLiteral("Charset"), Charset}, {QStringLiteral("PageCode"), PageCode},
+                {QStringLiteral("Lng1"), MsgCaption}});
+    QList<QPair<QString, QString>> listKeys;
+    for (int i = 0; i < lists().size(); ++i)
+        listKeys.append({QStringLiteral("List%1").arg(i + 1), lists().at(i)});
+    addSection(lines, SysStrList, listKeys);
+    QList<QPair<QString, QString>> messageKeys;
+    for (int i = 0; i < messages().size(); ++i)
+        messageKeys.append({QStringLiteral("msg%1").arg(i), messages().at(i)});
+    addSection(lines, SysMsg, messageKeys);
+    for (const auto &form : G_TranslatableForms())
+        addSection(lines, form->objectName(), G_FormTexts(form.get()));
+
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    auto encode = QStringEncoder(QStringEncoder::Utf16LE);
+    file.write(QByteArray("\xFF\xFE", 2));
+    file.write(encode(lines.join(QStringLiteral("\r\n"))));
+    return file.commit() ? 0 : 1;
+}

@@ -1,0 +1,143 @@
+// Draws the program's own pictures into an Images/ folder: the logo and the section
+// pictures (picture t for section t, t + 7 while the section is the current one).
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Glyph = std::function<void(QPainter &, const QRectF &)>;
+
+void home(QPainter &p, const QRectF &r)
+{
+    QPainterPath roof;
+    roof.moveTo(r.left(), r.center().y());
+    roof.lineTo(r.center().x(), r.top());
+    roof.lineTo(r.right(), r.center().y());
+    p.drawPath(roof);
+    p.drawRect(QRectF(r.left() + r.width() * 0.18, r.center().y(), r.width() * 0.64, r.height() * 0.5));
+    p.drawRect(QRectF(r.center().x() - r.width() * 0.08, r.bottom() - r.height() * 0.28, r.width() * 0.16, r.height() * 0.28));
+}
+
+void people(QPainter &p, const QRectF &r)
+{
+    const double w = r.width();
+    p.drawEllipse(QPointF(r.left() + w * 0.35, r.top() + w * 0.28), w * 0.15, w * 0.15);
+    p.drawEllipse(QPointF(r.left() + w * 0.68, r.top() + w * 0.33), w * 0.12, w * 0.12);
+    p.drawChord(QRectF(r.left() + w * 0.08, r.top() + w * 0.5, w * 0.55, w * 0.7), 0, 180 * 16);
+    p.drawChord(QRectF(r.left() + w * 0.48, r.top() + w * 0.52, w * 0.45, w * 0.6), 0, 180 * 16);
+}
+
+void calendar(QPainter &p, const QRectF &r)
+{
+    const QRectF page = r.adjusted(0, r.height() * 0.12, 0, 0);
+    p.drawRoundedRect(page, 3, 3);
+    p.drawLine(QPointF(page.left(), page.top() + page.height() * 0.25), QPointF(page.right(), page.top() + page.height() * 0.25));
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const QPointF at(page.left() + page.width() * (0.18 + col * 0.22), page.top() + page.height() * (0.45 + row * 0.2));
+            p.drawPoint(at);
+        }
+    }
+}
+
+void star(QPainter &p, const QRectF &r)
+{
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = (i % 2 ? 0.22 : 0.5) * r.width();
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(r.center().x() + radius * std::cos(angle), r.center().y() + radius * std::sin(angle));
+        i ? path.lineTo(point) : path.moveTo(point);
+    }
+    path.closeSubpath();
+    p.drawPath(path);
+}
+
+void list(QPainter &p, const QRectF &r)
+{
+    p.drawRoundedRect(r.adjusted(r.width() * 0.1, 0, -r.width() * 0.1, 0), 3, 3);
+    for (int i = 0; i < 4; ++i) {
+        const double y = r.top() + r.height() * (0.22 + i * 0.19);
+        p.drawLine(QPointF(r.left() + r.width() * 0.25, y), QPointF(r.right() - r.width() * 0.25, y));
+    }
+}
+
+void chart(QPainter &p, const QRectF &r)
+{
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    const double heights[] = {0.45, 0.8, 0.6, 0.95};
+    for (int i = 0; i < 4; ++i) {
+        const double w = r.width() / 5;
+        p.drawRect(QRectF(r.left() + w * 0.5 + i * w * 1.1, r.bottom() - r.height() * heights[i], w * 0.8, r.height() * heights[i]));
+    }
+}
+
+void terminal(QPainter &p, const QRectF &r)
+{
+    const QRectF body = r.adjusted(r.width() * 0.15, 0, -r.width() * 0.15, 0);
+    p.drawRoundedRect(body, 5, 5);
+    p.drawRect(body.adjusted(body.width() * 0.15, body.height() * 0.1, -body.width() * 0.15, -body.height() * 0.55));
+    p.drawEllipse(QPointF(body.center().x(), body.bottom() - body.height() * 0.25), body.width() * 0.18, body.width() * 0.18);
+}
+
+QImage sectionPicture(const Glyph &glyph, bool current)
+{
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = current ? QColor(0xFF, 0xC8, 0x3D) : QColor(0xFF, 0xFF, 0xFF);
+    p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    glyph(p, QRectF(6, 6, 36, 36));
+    return image;
+}
+
+QImage logo()
+{
+    QImage image(180, 56, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xC8, 0x3D));
+    p.drawEllipse(QRectF(4, 8, 40, 40));
+    p.setPen(QPen(QColor(0x23, 0x47, 0x66), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(24, 28), QPointF(24, 15));
+    p.drawLine(QPointF(24, 28), QPointF(33, 33));
+    QFont font = p.font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(52, 0, 128, 56), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Punchbook"));
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: picturegen IMAGES_FOLDER\n");
+        return 2;
+    }
+    const QDir images(QString::fromLocal8Bit(argv[1]));
+    images.mkpath(QStringLiteral("Sections"));
+    bool ok = logo().save(images.filePath(QStringLiteral("logo.png")));
+    const Glyph glyphs[] = {home, people, calendar, star, list, chart, terminal};
+    for (int tag = 0; tag < 7; ++tag) {
+        ok = sectionPicture(glyphs[tag], false).save(images.filePath(QStringLiteral("Sections/%1.png").arg(tag))) && ok;
+        ok = sectionPicture(glyphs[tag], true).save(images.filePath(QStringLiteral("Sections/%1.png").arg(tag + 7))) && ok;
+    }
+    return ok ? 0 : 1;
+}
