@@ -102,10 +102,9 @@ void TfrmMain::buildSectionBar(QWidget *bar)
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(2);
-    auto *logo = new QLabel(bar);
-    logo->setPixmap(G_Picture(QStringLiteral("logo.png")));
-    logo->setMinimumWidth(160);
-    layout->addWidget(logo);
+    m_logo = new QLabel(bar);
+    m_logo->setMinimumWidth(180);
+    layout->addWidget(m_logo);
     layout->addStretch(1);
     for (int tag = 0; tag < SectionCount; ++tag) {
         auto *button = new QToolButton(bar);
@@ -117,7 +116,6 @@ void TfrmMain::buildSectionBar(QWidget *bar)
         button->setCheckable(true);
         button->setFixedSize(88, 63);
         button->setIconSize(QSize(36, 36));
-        setSectionPicture(button, tag);
         connect(button, &QToolButton::clicked, this, [this, tag] { sectionButtonClicked(tag); });
         layout->addWidget(button);
         m_sectionButtons[tag] = button;
@@ -169,9 +167,11 @@ void TfrmMain::buildFooter(QWidget *footer)
     m_employeeCount = new QToolButton(footer);
     m_employeeCount->setObjectName(QStringLiteral("btn1"));
     m_employeeCount->setAutoRaise(true);
+    m_employeeCount->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_recordCount = new QToolButton(footer);
     m_recordCount->setObjectName(QStringLiteral("btn2"));
     m_recordCount->setAutoRaise(true);
+    m_recordCount->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(m_employeeCount, &QToolButton::clicked, this, [this] { footerCounterClicked(1); });
     connect(m_recordCount, &QToolButton::clicked, this, [this] { footerCounterClicked(4); });
     layout->addWidget(m_employeeCount);
@@ -181,6 +181,7 @@ void TfrmMain::buildFooter(QWidget *footer)
 bool TfrmMain::initialize()
 {
     G_InitGlobals();
+    loadPictures();
     G_FirstRun();
     G_LoadSettings();
     G_LoadLanguage();
@@ -193,6 +194,15 @@ bool TfrmMain::initialize()
     G_LoadShifts();
     applySkin();
     return true;
+}
+
+void TfrmMain::loadPictures()
+{
+    m_logo->setPixmap(G_Picture(QStringLiteral("logo.png")));
+    for (int tag = 0; tag < SectionCount; ++tag)
+        setSectionPicture(m_sectionButtons[tag], tag);
+    m_employeeCount->setIcon(QIcon(G_Picture(QStringLiteral("Footer/employees.png"))));
+    m_recordCount->setIcon(QIcon(G_Picture(QStringLiteral("Footer/records.png"))));
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

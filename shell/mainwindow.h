@@ -64,12 +64,15 @@ private:
     void footerNoticeClicked();
     void showPasswordDialog();
     void setSectionPicture(QToolButton *button, int picture);
+    // Pictures come from the program folder, which is known once the globals are set.
+    void loadPictures();
 
     std::array<QToolButton *, SectionCount> m_sectionButtons{};
     std::array<QPointer<TFrmGuideMode>, SectionClassCount> m_sections{};
     QPointer<TFrmGuideMode> m_current;
     QWidget *m_content = nullptr;
     QStackedLayout *m_contentLayout = nullptr;
+    QLabel *m_logo = nullptr;
     QLabel *m_notice = nullptr;
     QToolButton *m_employeeCount = nullptr;
     QToolButton *m_recordCount = nullptr;

@@ -101,6 +101,18 @@ QImage sectionPicture(const Glyph &glyph, bool current)
     return image;
 }
 
+// Small footer pictures beside the two counters.
+QImage footerPicture(const Glyph &glyph)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x23, 0x47, 0x66), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    glyph(p, QRectF(1.5, 1.5, 13, 13));
+    return image;
+}
+
 QImage logo()
 {
     QImage image(180, 56, QImage::Format_ARGB32);
@@ -108,17 +120,20 @@ QImage logo()
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
+    // A dark badge, so the logo reads on the dark section bar and on light dialogs alike.
+    p.setBrush(QColor(0x23, 0x47, 0x66));
+    p.drawRoundedRect(QRectF(0.5, 2.5, 179, 51), 10, 10);
     p.setBrush(QColor(0xFF, 0xC8, 0x3D));
-    p.drawEllipse(QRectF(4, 8, 40, 40));
+    p.drawEllipse(QRectF(8, 8, 40, 40));
     p.setPen(QPen(QColor(0x23, 0x47, 0x66), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(24, 28), QPointF(24, 15));
-    p.drawLine(QPointF(24, 28), QPointF(33, 33));
+    p.drawLine(QPointF(28, 28), QPointF(28, 15));
+    p.drawLine(QPointF(28, 28), QPointF(37, 33));
     QFont font = p.font();
-    font.setPixelSize(20);
+    font.setPixelSize(17);
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(52, 0, 128, 56), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Punchbook"));
+    p.drawText(QRectF(56, 0, 120, 56), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Punchbook"));
     return image;
 }
 
@@ -133,11 +148,14 @@ int main(int argc, char *argv[])
     }
     const QDir images(QString::fromLocal8Bit(argv[1]));
     images.mkpath(QStringLiteral("Sections"));
+    images.mkpath(QStringLiteral("Footer"));
     bool ok = logo().save(images.filePath(QStringLiteral("logo.png")));
     const Glyph glyphs[] = {home, people, calendar, star, list, chart, terminal};
     for (int tag = 0; tag < 7; ++tag) {
         ok = sectionPicture(glyphs[tag], false).save(images.filePath(QStringLiteral("Sections/%1.png").arg(tag))) && ok;
         ok = sectionPicture(glyphs[tag], true).save(images.filePath(QStringLiteral("Sections/%1.png").arg(tag + 7))) && ok;
     }
+    ok = footerPicture(people).save(images.filePath(QStringLiteral("Footer/employees.png"))) && ok;
+    ok = footerPicture(list).save(images.filePath(QStringLiteral("Footer/records.png"))) && ok;
     return ok ? 0 : 1;
 }
