@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class QObject;
+class ScsiDevice;
 
 // A growable array of bytes: every frame and payload.
 using TArrByte = QByteArray;
@@ -75,7 +78,7 @@ struct TDeviceInfo
     DeviceTile *tile = nullptr;
     TDeviceSet set;
     bool connected = false;
-    int usbHandle = -1;
+    std::shared_ptr<ScsiDevice> usb; // the opened drive of a USB terminal
     QObject *peerConnection = nullptr;
     DateTimeValue lastConnected;
     TDeviceStat stat;

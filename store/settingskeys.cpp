@@ -22,6 +22,9 @@ const QList<SettingInfo> &settingTable()
         {SettingKey::ExeName, "ExeName", false},
         {SettingKey::FrNewVersion, "FrNewVersion", true},
         {SettingKey::DBbackup, "DBbackup", false},
+        {SettingKey::DevConnectTimeout, "DevConnectTimeout", true},
+        {SettingKey::DevReadTimeout, "DevReadTimeout", true},
+        {SettingKey::DevServerPort, "DevServerPort", true},
     };
     return table;
 }
@@ -47,6 +50,12 @@ QVariant settingDefault(SettingKey key)
         return QStringLiteral("yyyy-MM-dd,yyyy/MM/dd");
     case SettingKey::ComName:
         return QStringLiteral("Morla");
+    case SettingKey::DevConnectTimeout:
+        return 3000;
+    case SettingKey::DevReadTimeout:
+        return 8000;
+    case SettingKey::DevServerPort:
+        return 5010;
     default:
         return settingIsInteger(key) ? QVariant(0) : QVariant(QString());
     }

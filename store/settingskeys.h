@@ -23,6 +23,10 @@ enum class SettingKey {
     ExeName,
     FrNewVersion,
     DBbackup,
+    // Terminal links; settings so that tests and slow networks can change them.
+    DevConnectTimeout, // ms to wait for a LAN terminal to accept the connection
+    DevReadTimeout,    // ms to wait for each read of a reply
+    DevServerPort,     // port of the listener for terminals that connect to the PC
 };
 
 struct SettingInfo

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "deviceinfo.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+class ScsiDriveProvider;
+
+// The six counters of a terminal, in the order it reports them.
+struct DeviceCounts
+{
+    int employees = 0;
+    int fingerprints = 0;
+    int passwords = 0;
+    int cards = 0;
+    int allRecords = 0;
+    int newRecords = 0;
+};
+
+// What a punch download did.
+struct DownloadTally
+{
+    int stored = 0;         // new rows in Checkinout
+    int alreadyThere = 0;   // punches the database already held
+    int refused = 0;        // rows the database refused for another reason
+};
+
+/**
+ * Everything between the PC and its terminals: the links (USB cable, LAN with the PC as
+ * client, LAN with the terminal as client), the single request/reply exchange, and one
+ * operation per terminal command. Operations return whether every exchange succeeded;
+ * they never show anything, their callers do. Runs on the UI thread and blocks it while a
+ * terminal answers.
+ */
+class TDMdevice : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDMdevice(QObject *parent = nullptr);
+    ~TDMdevice() override;
+
+    // Called with (done, total) after each item of a bulk transfer, when set.
+    std::function<void(int, int)> ProgressCallback;
+    // The receive buffer shared by all exchanges.
+    QByteArray RecvBuf;
+
+    // Replaces the source of USB drives (tests use a fake one).
+    void setDriveProvider(std::unique_ptr<ScsiDriveProvider> provider);
+    void setTimeouts(int connectMs, int readMs);
+
+    // Links and exchanges.
+    bool OpenComm(TDeviceInfo *device);
+    bool SendData(TDeviceInfo *device);
+    bool SendDataClient(TDeviceInfo *device);
+    bool SendDataServer(TDeviceInfo *device);
+    bool SendDataUSB(TDeviceInfo *device);
+    // Stores every terminal's facts in DevHint.bak and closes the links.
+    bool CloseAll();
+    // A terminal connected to the listener: asks who it is and ties it to its record.
+    void DeviceServerConnect(QTcpSocket *connection);
+
+    // Punch records and terminal information.
+    bool GetCounts(TDeviceInfo *device, DeviceCounts &counts);
+    bool ReadRecordBatch(TDeviceInfo *device, int mode, int count);
+    // Downloads new records (all = false, then marks them read on the terminal) or all
+    // records into Checkinout. A punch already stored counts as there, not as a failure.
+    bool TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally = nullptr);
+    bool ClearRecords(TDeviceInfo *device, int mode);
+    bool InitDevice(TDeviceInfo *device);
+    bool OpenDoor(TDeviceInfo *device);
+    bool GetMachineType(TDeviceInfo *device);
+    bool GetFirmware(TDeviceInfo *device);
+    bool GetSN(TDeviceInfo *device);
+    bool GetNetPara(TDeviceInfo *device);
+    bool SetNetPara(TDeviceInfo *device);
+
+    // Employees and fingerprint templates.
+    bool DeleteUser(TDeviceInfo *device, qint64 userCode);
+    bool UploadUsers(TDeviceInfo *device, qint64 userCode);
+    int UploadFinger(TDeviceInfo *device, qint64 userCode);
+    bool UploadAllFingers(TDeviceInfo *device);
+    bool ReadUserBatch(TDeviceInfo *device, bool first, int count);
+    bool DownloadUsers(TDeviceInfo *device);
+    bool ReadFinger(TDeviceInfo *device, qint64 userCode, int finger);
+    bool DownloadFingers(TDeviceInfo *device);
+
+private:
+    // BuildFrame with the command and payload, then SendData.
+    bool exchange(TDeviceInfo *device, quint8 command, const QByteArray &payload = QByteArray());
+    bool openUsb(TDeviceInfo *device);
+    // Reads one reply into RecvBuf; returns its length, or -1 with *error set.
+    int readReplyFrom(QTcpSocket *socket, bool skipStrayBytes, QString *error);
+    bool storeReply(TDeviceInfo *device, int length);
+    bool usbCommand(ScsiDevice &drive, quint8 operation, quint32 length, bool dataIn, QByteArray &data);
+    void writeCommLog(const TDeviceInfo &device) const;
+    void progress(int done, int total) const;
+
+    QTcpSocket *m_client;
+    QTcpServer *m_server;
+    std::unique_ptr<ScsiDriveProvider> m_drives;
+    int m_connectTimeout = 3000;
+    int m_readTimeout = 8000;
+};
+
+// The device module of the running program; set while a TDMdevice exists.
+extern TDMdevice *DMdevice;

@@ -1,0 +1,254 @@
+#include "globallists.h"
+#include "lanterminal.h"
+#include "logs.h"
+#include "profilefile.h"
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+
+class TestDownload : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void addPunches(LanTerminal &lan, int count, int alreadyRead = 0)
+    {
+        TerminalState state = lan.terminal.state();
+        state.generatePunches(count + alreadyRead);
+        for (int i = 0; i < alreadyRead; ++i)
+            state.punches[i].isNew = false;
+        lan.terminal.setState(state);
+    }
+    static QList<int> batchModes(const LanTerminal &lan)
+    {
+        QList<int> modes;
+        for (const auto &[command, first] : lan.commands()) {
+            if (command == 0x40)
+                modes << first;
+        }
+        return modes;
+    }
+    static int clears(const LanTerminal &lan, int mode)
+    {
+        int n = 0;
+        for (const auto &[command, first] : lan.commands())
+            n += command == 0x4E && first == mode ? 1 : 0;
+        return n;
+    }
+
+private slots:
+    void newRecordsInBatchesThenMarkedRead()
+    {
+        DeviceBench bench;
+        LanTerminal lan;
+        addPunches(lan, 60, 5);
+        QList<QPair<int, int>> progress;
+        bench.module.ProgressCallback = [&](int done, int total) { progress.append({done, total}); };
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        DownloadTally tally;
+        QVERIFY(bench.module.TDownRecord(&lan.device, false, &tally));
+        QCOMPARE(batchModes(lan), (QList<int>{2, 0, 0}));
+        QCOMPARE(clears(lan, 1), 1);
+        QCOMPARE(tally.stored, 60);
+        QCOMPARE(progress.size(), 60);
+        QCOMPARE(progress.last(), (QPair<int, int>(60, 60)));
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 60);
+        int stillNew = 0;
+        for (const SimPunch &p : lan.terminal.state().punches)
+            stillNew += p.isNew ? 1 : 0;
+        QCOMPARE(stillNew, 0);
+    }
+
+    void allRecordsTwiceWithoutDuplicates()
+    {
+        DeviceBench bench;
+        LanTerminal lan;
+        addPunches(lan, 60);
+        for (int round = 0; round < 2; ++round) {
+            lan.terminal.clearRequests();
+            QVERIFY(bench.module.OpenComm(&lan.device));
+            DownloadTally tally;
+            QVERIFY(bench.module.TDownRecord(&lan.device, true, &tally));
+            QCOMPARE(batchModes(lan), (QList<int>{1, 0, 0}));
+            QCOMPARE(clears(lan, 1), 0);
+            QCOMPARE(tally.stored, round == 0 ? 60 : 0);
+            QCOMPARE(tally.alreadyThere, round == 0 ? 0 : 60);
+        }
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 60);
+    }
+
+    void storedValuesAndAnsweringNumber()
+    {
+        DeviceBench bench;
+        LanTerminal lan(0); // a record with number 0; the terminal answers as 77
+        SimFaults faults;
+        faults.answerNumber = 77;
+        lan.terminal.setFaults(faults);
+        TerminalState state = lan.terminal.state();
+        SimPunch punch;
+        punch.record.userId = 1000001;
+        punch.record.checkTime = DateTimeValue::fromDbText(QStringLiteral("2026-03-02 08:15:00")).value();
+        punch.record.checkType = 0x81;
+        punch.record.openDoor = true;
+        punch.record.backCode = 5;
+        punch.record.workCode = 0x0203;
+        state.punches << punch;
+        lan.terminal.setState(state);
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QVERIFY(bench.module.TDownRecord(&lan.device, false));
+        QSqlQuery q(DM->con1());
+        QVERIFY(q.exec(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), 1000001);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("2026-03-02 08:15:00"));
+        QCOMPARE(q.value(2).toInt(), 129);
+        QCOMPARE(q.value(3).toInt(), 77);
+        QCOMPARE(q.value(4).toInt(), 5);
+        QCOMPARE(q.value(5).toInt(), 0x0203);
+        QCOMPARE(q.value(6).toInt(), 1);
+        QVERIFY(q.value(7).isNull());
+    }
+
+    void nothingMarkedReadThatDidNotArrive_data()
+    {
+        QTest::addColumn<bool>("emptyBatches");
+        QTest::addColumn<int>("failCommand");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("empty batch before the total") << true << -1 << 0;
+        QTest::newRow("counters fail") << false << 0x3C << 0;
+        QTest::newRow("second batch fails") << false << -2 << 25;
+    }
+    void nothingMarkedReadThatDidNotArrive()
+    {
+        QFETCH(bool, emptyBatches);
+        QFETCH(int, failCommand);
+        QFETCH(int, stored);
+        DeviceBench bench;
+        LanTerminal lan;
+        addPunches(lan, 60);
+        SimFaults faults;
+        faults.emptyBatches = emptyBatches;
+        faults.failCommand = failCommand;
+        lan.terminal.setFaults(faults);
+        if (failCommand == -2) { // fail from the second batch on
+            bench.module.ProgressCallback = [&](int done, int) {
+                if (done == 25) {
+                    SimFaults later;
+                    later.failCommand = 0x40;
+                    lan.terminal.setFaults(later);
+                }
+            };
+        }
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QVERIFY(!bench.module.TDownRecord(&lan.device, false));
+        QCOMPARE(clears(lan, 1), 0);
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), stored); // what arrived stays
+        QVERIFY(batchModes(lan).size() <= 3);
+    }
+
+    void refusedRowKeepsPunchesOnTheTerminal()
+    {
+        DeviceBench bench;
+        G_LogFlags = LogErrors;
+        QSqlQuery q(DM->con1());
+        QVERIFY(q.exec(QStringLiteral("create trigger refuse13 before insert on Checkinout when new.Userid = 13 "
+                                      "begin select raise(abort, 'disk says no'); end")));
+        LanTerminal lan;
+        addPunches(lan, 30);
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        DownloadTally tally;
+        QVERIFY(!bench.module.TDownRecord(&lan.device, false, &tally));
+        QCOMPARE(tally.refused, 1);
+        QCOMPARE(tally.stored, 29);
+        QCOMPARE(clears(lan, 1), 0);
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 29);
+        const ProfileFile errors(bench.home.path() + QStringLiteral("err.log"));
+        const QString logged = errors.readString(QStringLiteral("TDMdevice.TDownRecord"), QStringLiteral("errstr"), QString());
+        QVERIFY2(logged.contains(QStringLiteral("disk says no")) && logged.contains(QStringLiteral(",13,")), qPrintable(logged));
+        G_LogFlags = 0;
+    }
+
+    void repliesAfterStrayBytesAreAccepted()
+    {
+        DeviceBench bench;
+        LanTerminal lan;
+        addPunches(lan, 30);
+        SimFaults faults;
+        faults.strayBytes = 7;
+        lan.terminal.setFaults(faults);
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QVERIFY(bench.module.TDownRecord(&lan.device, false));
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 30);
+    }
+
+    void badReplies_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("silent terminal") << true;
+        QTest::newRow("bad checksum") << false;
+    }
+    void badReplies()
+    {
+        QFETCH(bool, silent);
+        DeviceBench bench;
+        bench.module.setTimeouts(2000, 200);
+        G_LogFlags = LogErrors | LogTraffic;
+        LanTerminal lan;
+        SimFaults faults;
+        (silent ? faults.silentCommand : faults.badChecksumCommand) = 0x24;
+        lan.terminal.setFaults(faults);
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QVERIFY(!bench.module.GetSN(&lan.device));
+        QVERIFY(!lan.device.sn.fetched);
+        const ProfileFile errors(bench.home.path() + QStringLiteral("err.log"));
+        QCOMPARE(errors.hasKey(QStringLiteral("TDMdevice.SendDataClient"), QStringLiteral("errstr")), silent);
+        const QStringList logs = QDir(bench.home.path() + QStringLiteral("Log")).entryList(QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        const QString traffic = QString::fromUtf8(bench.home.readFile(QStringLiteral("Log/") + logs.first()));
+        const QStringList lines = traffic.split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 4);
+        QCOMPARE(lines.at(0), QString());
+        QVERIFY(lines.at(1).startsWith(QStringLiteral("Gate 1[1] ")));
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("A5 00 00 00 01 24 00 00 ")));
+        if (silent)
+            QCOMPARE(lines.at(3), QStringLiteral("-1:"));
+        G_LogFlags = 0;
+    }
+
+    void unreachableTerminal()
+    {
+        DeviceBench bench;
+        G_LogFlags = LogErrors;
+        TDeviceInfo device;
+        device.set.linkMode = 1;
+        device.set.ipAddress = QStringLiteral("127.0.0.1");
+        device.set.port = 1; // nothing listens there
+        QVERIFY(!bench.module.OpenComm(&device));
+        QVERIFY(!device.connected);
+        QVERIFY(!QFile::exists(bench.home.path() + QStringLiteral("err.log")));
+        G_LogFlags = 0;
+    }
+
+    void twoLanTerminalsInTurn()
+    {
+        DeviceBench bench;
+        LanTerminal first(1);
+        LanTerminal second(2);
+        addPunches(first, 10);
+        addPunches(second, 20);
+        QVERIFY(bench.module.OpenComm(&first.device));
+        QVERIFY(bench.module.OpenComm(&second.device));
+        QVERIFY(first.device.connected); // only a memory of its last OpenComm
+        QVERIFY(bench.module.TDownRecord(&second.device, false));
+        QVERIFY(bench.module.OpenComm(&first.device));
+        QVERIFY(bench.module.TDownRecord(&first.device, false));
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout where Sensorid=1")), 10);
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout where Sensorid=2")), 20);
+        QCOMPARE(first.commands().count({0x40, 2}), 1);
+        QCOMPARE(second.commands().count({0x40, 2}), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownload)
+#include "tst_download.moc"

@@ -1,0 +1,87 @@
+#include "simserver.h"
+
+#include "terminalsimulator.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+SimServer::SimServer(TerminalSimulator &terminal, QObject *parent)
+    : QObject(parent)
+    , m_terminal(terminal)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &SimServer::accept);
+}
+
+bool SimServer::listen(const QHostAddress &address, quint16 port)
+{
+    return m_server->listen(address, port);
+}
+
+quint16 SimServer::port() const
+{
+    return m_server->serverPort();
+}
+
+QString SimServer::errorString() const
+{
+    return m_server->errorString();
+}
+
+void SimServer::accept()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void SimServer::serve(QTcpSocket *socket)
+{
+    QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
+    while (const auto request = TerminalSimulator::takeRequest(buffer)) {
+        const QByteArray reply = m_terminal.handle(*request);
+        if (!reply.isEmpty())
+            socket->write(reply);
+    }
+    socket->setProperty("pending", buffer);
+}
+
+SimServerThread::SimServerThread(TerminalSimulator &terminal, const QHostAddress &address)
+    : m_terminal(terminal)
+    , m_address(address)
+{
+}
+
+SimServerThread::~SimServerThread()
+{
+    stopServing();
+}
+
+quint16 SimServerThread::startServing(quint16 port)
+{
+    m_requestedPort = port;
+    m_ready = std::promise<quint16>();
+    std::future<quint16> ready = m_ready.get_future();
+    start();
+    return ready.get();
+}
+
+void SimServerThread::stopServing()
+{
+    if (isRunning()) {
+        quit();
+        wait();
+    }
+}
+
+void SimServerThread::run()
+{
+    SimServer server(m_terminal);
+    if (!server.listen(m_address, m_requestedPort)) {
+        m_ready.set_value(0);
+        return;
+    }
+    m_ready.set_value(server.port());
+    exec();
+}
