@@ -2,6 +2,8 @@
 // report exports).
 
 #include "apppath.h"
+#include "devicecommand.h"
+#include "downloadcommand.h"
 #include "initdbcommand.h"
 #include "settings.h"
 
@@ -17,6 +19,8 @@ std::vector<std::unique_ptr<Command>> commands()
 {
     std::vector<std::unique_ptr<Command>> list;
     list.push_back(std::make_unique<InitDbCommand>());
+    list.push_back(std::make_unique<DeviceCommand>());
+    list.push_back(std::make_unique<DownloadCommand>());
     return list;
 }
 

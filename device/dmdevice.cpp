@@ -159,9 +159,30 @@ bool TDMdevice::SendData(TDeviceInfo *device)
         break;
     }
     writeCommLog(*device);
-    if (!carried)
-        return false;
-    return device->stat.replyCode == ((device->stat.command & 0xFF) | 0x80) && device->stat.status == 0;
+    return carried && replyAccepted(*device);
+}
+
+bool TDMdevice::replyAccepted(const TDeviceInfo &device) const
+{
+    return device.stat.replyCode == ((device.stat.command & 0xFF) | 0x80) && device.stat.status == 0;
+}
+
+void TDMdevice::beginExchange(TDeviceInfo *device, quint8 command, const QByteArray &payload)
+{
+    device->stat.command = command;
+    BuildFrame(*device, payload);
+    m_pendingSent = device->set.linkMode != 0 && device->set.linkMode != 2;
+    m_pendingResult = m_pendingSent ? writeRequestClient(device) : SendData(device);
+}
+
+bool TDMdevice::endExchange(TDeviceInfo *device)
+{
+    if (!m_pendingSent)
+        return m_pendingResult;
+    m_pendingSent = false;
+    const bool carried = m_pendingResult && readReplyClient(device);
+    writeCommLog(*device);
+    return carried && replyAccepted(*device);
 }
 
 void TDMdevice::writeCommLog(const TDeviceInfo &device) const
@@ -234,12 +255,22 @@ bool TDMdevice::storeReply(TDeviceInfo *device, int length)
 
 bool TDMdevice::SendDataClient(TDeviceInfo *device)
 {
+    return writeRequestClient(device) && readReplyClient(device);
+}
+
+bool TDMdevice::writeRequestClient(TDeviceInfo *device)
+{
     device->stat.status = -1;
     device->stat.replyPayload.clear();
     if (m_client->state() != QAbstractSocket::ConnectedState)
         return false;
     m_client->write(device->stat.request);
     m_client->flush();
+    return true;
+}
+
+bool TDMdevice::readReplyClient(TDeviceInfo *device)
+{
     QString error;
     const int length = readReplyFrom(m_client, true, &error);
     if (length < 0) {

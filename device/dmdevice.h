@@ -95,6 +95,13 @@ public:
 private:
     // BuildFrame with the command and payload, then SendData.
     bool exchange(TDeviceInfo *device, quint8 command, const QByteArray &payload = QByteArray());
+    // The same exchange in two halves, so that the PC can work while a LAN terminal
+    // prepares its reply. Over other links the whole exchange runs in the first half.
+    void beginExchange(TDeviceInfo *device, quint8 command, const QByteArray &payload);
+    bool endExchange(TDeviceInfo *device);
+    bool writeRequestClient(TDeviceInfo *device);
+    bool readReplyClient(TDeviceInfo *device);
+    bool replyAccepted(const TDeviceInfo &device) const;
     bool openUsb(TDeviceInfo *device);
     // Reads one reply into RecvBuf; returns its length, or -1 with *error set.
     int readReplyFrom(QTcpSocket *socket, bool skipStrayBytes, QString *error);
@@ -108,6 +115,8 @@ private:
     std::unique_ptr<ScsiDriveProvider> m_drives;
     int m_connectTimeout = 3000;
     int m_readTimeout = 8000;
+    bool m_pendingSent = false; // a LAN request went out and its reply is still to be read
+    bool m_pendingResult = false;
 };
 
 // The device module of the running program; set while a TDMdevice exists.

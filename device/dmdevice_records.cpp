@@ -9,7 +9,7 @@
 #include "language.h"
 #include "logs.h"
 #include "punchrecord.h"
-#include "sqlerrors.h"
+#include "punchwriter.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,10 +25,6 @@ QString characters(const QByteArray &bytes)
         --end;
     return G_DecodeCodePage(bytes.left(end), G_PageCode);
 }
-
-const QString insertPunch = QStringLiteral(
-    "insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) "
-    "values (:Userid,:CheckTime,:CheckType,:Sensorid,:BackCode,:WorkCode,:OpenDoorFlag)");
 
 } // namespace
 
@@ -68,48 +64,44 @@ bool TDMdevice::TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally)
 
     QSqlDatabase db = DM->con1();
     const bool inTransaction = db.transaction();
-    QSqlQuery insert(db);
-    insert.prepare(insertPunch);
     bool complete = true;
-    int done = 0;
-    while (done < total) {
-        const int wanted = qMin(total - done, RecordsPerBatch);
-        const int mode = done == 0 ? (all ? 1 : 2) : 0;
-        if (!ReadRecordBatch(device, mode, wanted)) {
-            complete = false;
-            break;
-        }
-        const QByteArray &payload = device->stat.replyPayload;
-        const int announced = payload.isEmpty() ? 0 : static_cast<quint8>(payload[0]);
-        const int n = qMin(announced, static_cast<int>((payload.size() - 1) / PunchRecord::Size));
-        // A terminal that stops delivering before its announced total would be asked forever.
-        if (n <= 0) {
-            complete = false;
-            break;
-        }
-        for (int k = 0; k < n; ++k) {
-            const PunchRecord punch = PunchRecord::decode(payload, 1 + PunchRecord::Size * k);
-            const QVariantList values = {punch.userId,         punch.checkTime.toDbText(), punch.checkType,
-                                         device->stat.answeringNumber, punch.backCode,     punch.workCode,
-                                         punch.openDoor ? 1 : 0};
-            for (int i = 0; i < values.size(); ++i)
-                insert.bindValue(i, values.at(i));
-            if (insert.exec()) {
-                ++counted.stored;
-            } else if (isDuplicateKeyError(insert.lastError())) {
-                ++counted.alreadyThere;
-            } else {
-                ++counted.refused;
-                QString text = insert.lastError().text();
-                for (const QVariant &value : values)
-                    text += QLatin1Char(',') + value.toString();
-                G_WriteErrLog(QStringLiteral("TDMdevice.TDownRecord"), text);
+    {
+        PunchWriter writer(db, QStringLiteral("TDMdevice.TDownRecord"));
+        auto askBatch = [&](int done) {
+            QByteArray request(2, '\0');
+            request[0] = static_cast<char>(done == 0 ? (all ? 1 : 2) : 0);
+            request[1] = static_cast<char>(qMin(total - done, RecordsPerBatch));
+            beginExchange(device, DeviceCommand::ReadRecordBatch, request);
+        };
+        int done = 0;
+        if (total > 0)
+            askBatch(0);
+        while (done < total) {
+            if (!endExchange(device)) {
+                complete = false;
+                break;
             }
-            ++done;
-            progress(done, total);
+            const QByteArray payload = device->stat.replyPayload;
+            const int announced = payload.isEmpty() ? 0 : static_cast<quint8>(payload[0]);
+            const int n = qMin(announced, static_cast<int>((payload.size() - 1) / PunchRecord::Size));
+            // A terminal that stops delivering before its announced total would be asked forever.
+            if (n <= 0) {
+                complete = false;
+                break;
+            }
+            // The next batch is asked for before this one is stored, so that the terminal
+            // prepares it while the database works.
+            if (done + n < total)
+                askBatch(done + n);
+            QList<PunchRecord> punches;
+            punches.reserve(n);
+            for (int k = 0; k < n; ++k)
+                punches << PunchRecord::decode(payload, 1 + PunchRecord::Size * k);
+            writer.write(punches, device->stat.answeringNumber, counted);
+            for (int k = 0; k < n; ++k)
+                progress(++done, total);
         }
     }
-    insert.finish();
     // The punches must be safe on disk before the terminal is told they were read.
     bool saved = true;
     if (inTransaction) {

@@ -3,6 +3,7 @@
 #include "apppath.h"
 #include "datehelpers.h"
 #include "dm.h"
+#include "dmdevice.h"
 #include "formtranslator.h"
 #include "globallists.h"
 #include "guidemode.h"
@@ -214,6 +215,8 @@ void TfrmMain::showEvent(QShowEvent *event)
     G_TranslateForm(this);
     m_notice->setText(G_Msg(6));
     m_notice->setCursor(Qt::ArrowCursor);
+    if (!m_deviceModule)
+        m_deviceModule = new TDMdevice(this);
     pressSectionButton(0);
     if (m_current)
         m_current->RefreshCounters();
@@ -231,8 +234,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 {
     if (m_current)
         m_current->OnLeaveSection();
-    for (const auto &device : G_DeviceList)
-        G_DeviceHint(*device, true);
+    if (m_deviceModule)
+        m_deviceModule->CloseAll();
     QWidget::closeEvent(event);
 }
 

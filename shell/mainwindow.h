@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class QStackedLayout;
 class QToolButton;
+class TDMdevice;
 class TfrmPassword;
 
 /**
@@ -78,5 +79,6 @@ private:
     QToolButton *m_recordCount = nullptr;
     QMenu *m_menu = nullptr;
     TfrmPassword *m_passwordDialog = nullptr;
+    TDMdevice *m_deviceModule = nullptr;
     bool m_shownOnce = false;
 };

@@ -74,5 +74,32 @@ QDateTime DateTimeValue::toDateTime() const
 
 QString DateTimeValue::toDbText() const
 {
-    return date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time().toString(QStringLiteral("HH:mm:ss"));
+    // Written by hand: downloads format one of these per punch, and the general
+    // formatter is several times slower.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date().getDate(&year, &month, &day);
+    const qint64 secs = (m_msecs - dayNumber() * MSecsPerDay) / 1000;
+    const int fields[] = {static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60)};
+    char text[20];
+    auto two = [&text](int at, int value) {
+        text[at] = static_cast<char>('0' + value / 10);
+        text[at + 1] = static_cast<char>('0' + value % 10);
+    };
+    if (year < 0 || year > 9999)
+        return date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time().toString(QStringLiteral("HH:mm:ss"));
+    two(0, year / 100);
+    two(2, year % 100);
+    text[4] = '-';
+    two(5, month);
+    text[7] = '-';
+    two(8, day);
+    text[10] = ' ';
+    two(11, fields[0]);
+    text[13] = ':';
+    two(14, fields[1]);
+    text[16] = ':';
+    two(17, fields[2]);
+    return QString::fromLatin1(text, 19);
 }

@@ -1,4 +1,5 @@
 #include "dm.h"
+#include "globallists.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "messagebox.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,6 +96,23 @@ private slots:
         for (QLabel *label : main->findChildren<QLabel *>())
             footer << label->text();
         QVERIFY(footer.contains(QStringLiteral("Detected a new version V1.2.0")));
+    }
+
+    void closingSavesTerminalFacts()
+    {
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(QStringLiteral("insert into FingerClient (ClientNumber,ClientName,LinkMode) values (3,'Gate',0)")));
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\nDisPassword=1\n");
+        auto main = ProgramStart::run([](TfrmLogin &) { return false; });
+        QVERIFY(main);
+        QCOMPARE(G_DeviceList.size(), size_t(1));
+        G_DeviceList.front()->sn.text = QStringLiteral("XYZ123");
+        main->close();
+        const QByteArray hints = home.readFile(QStringLiteral("DevHint.bak"));
+        QVERIFY2(hints.contains("[1]") && hints.contains("SN=XYZ123"), hints.constData());
     }
 
     void replaceUpdater_data()

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QTextStream>
+
+class TDM;
+
+// Connects the data module to the database the settings name; on failure writes why to
+// err and returns false.
+bool openDatabase(TDM &dm, QTextStream &err);

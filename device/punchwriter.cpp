@@ -1,0 +1,168 @@
+#include "punchwriter.h"
+
+#include "dmdevice.h"
+#include "logs.h"
+#include "sqlerrors.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString insertHead = QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) values ");
+constexpr int ColumnCount = 7;
+const char *const columnNames[ColumnCount] = {"Userid", "CheckTime", "CheckType", "Sensorid", "BackCode", "WorkCode", "OpenDoorFlag"};
+
+// ":Userid0", ":CheckTime0", ... for row 0, then row 1 and so on. Named placeholders, as
+// binding by position makes Qt format a name for every value it binds.
+const QString &placeholder(int row, int column)
+{
+    static QList<QString> names;
+    const int at = row * ColumnCount + column;
+    while (names.size() <= at) {
+        const int n = static_cast<int>(names.size());
+        names << QLatin1Char(':') + QLatin1String(columnNames[n % ColumnCount]) + QString::number(n / ColumnCount);
+    }
+    return names.at(at);
+}
+
+QString insertText(int rows)
+{
+    QStringList values;
+    for (int row = 0; row < rows; ++row) {
+        QStringList fields;
+        for (int column = 0; column < ColumnCount; ++column)
+            fields << placeholder(row, column);
+        values << QLatin1Char('(') + fields.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return insertHead + values.join(QLatin1Char(','));
+}
+
+QVariant columnValue(const PunchRecord &punch, qint32 sensorId, int column)
+{
+    switch (column) {
+    case 0:
+        return punch.userId;
+    case 1:
+        return punch.checkTime.toDbText();
+    case 2:
+        return punch.checkType;
+    case 3:
+        return sensorId;
+    case 4:
+        return punch.backCode;
+    case 5:
+        return punch.workCode;
+    default:
+        return punch.openDoor ? 1 : 0;
+    }
+}
+
+} // namespace
+
+PunchWriter::PunchWriter(QSqlDatabase db, QString logPlace)
+    : m_db(std::move(db))
+    , m_logPlace(std::move(logPlace))
+{
+    const QVariant handle = m_db.driver() ? m_db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_native = *static_cast<sqlite3 *const *>(handle.data());
+}
+
+PunchWriter::~PunchWriter()
+{
+    for (const auto &[rows, statement] : m_nativeStatements)
+        sqlite3_finalize(statement);
+}
+
+QSqlQuery &PunchWriter::statementFor(int rows)
+{
+    auto found = m_statements.find(rows);
+    if (found == m_statements.end()) {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        query.prepare(insertText(rows));
+        found = m_statements.emplace(rows, std::move(query)).first;
+    }
+    return found->second;
+}
+
+sqlite3_stmt *PunchWriter::nativeStatementFor(int rows)
+{
+    auto found = m_nativeStatements.find(rows);
+    if (found == m_nativeStatements.end()) {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = insertText(rows).toUtf8();
+        if (sqlite3_prepare_v2(m_native, text.constData(), static_cast<int>(text.size()), &statement, nullptr) != SQLITE_OK)
+            return nullptr;
+        found = m_nativeStatements.emplace(rows, statement).first;
+    }
+    return found->second;
+}
+
+bool PunchWriter::writeNative(const QList<PunchRecord> &punches, qint32 sensorId)
+{
+    sqlite3_stmt *statement = nativeStatementFor(static_cast<int>(punches.size()));
+    if (!statement)
+        return false;
+    int at = 1;
+    for (const PunchRecord &punch : punches) {
+        const QByteArray time = punch.checkTime.toDbText().toLatin1();
+        sqlite3_bind_int64(statement, at++, punch.userId);
+        sqlite3_bind_text(statement, at++, time.constData(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(statement, at++, punch.checkType);
+        sqlite3_bind_int(statement, at++, sensorId);
+        sqlite3_bind_int(statement, at++, punch.backCode);
+        sqlite3_bind_int(statement, at++, punch.workCode);
+        sqlite3_bind_int(statement, at++, punch.openDoor ? 1 : 0);
+    }
+    const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_reset(statement);
+    return ok;
+}
+
+bool PunchWriter::writeQt(const QList<PunchRecord> &punches, qint32 sensorId)
+{
+    QSqlQuery &batch = statementFor(static_cast<int>(punches.size()));
+    for (int row = 0; row < punches.size(); ++row) {
+        for (int column = 0; column < ColumnCount; ++column)
+            batch.bindValue(placeholder(row, column), columnValue(punches.at(row), sensorId, column));
+    }
+    return batch.exec();
+}
+
+void PunchWriter::write(const QList<PunchRecord> &punches, qint32 sensorId, DownloadTally &tally)
+{
+    if (punches.isEmpty())
+        return;
+    if (m_native ? writeNative(punches, sensorId) : writeQt(punches, sensorId)) {
+        tally.stored += static_cast<int>(punches.size());
+        return;
+    }
+    // Something in the batch was refused: row by row, to keep every good punch.
+    for (const PunchRecord &punch : punches)
+        writeOne(punch, sensorId, tally);
+}
+
+void PunchWriter::writeOne(const PunchRecord &punch, qint32 sensorId, DownloadTally &tally)
+{
+    QSqlQuery &single = statementFor(1);
+    for (int column = 0; column < ColumnCount; ++column)
+        single.bindValue(placeholder(0, column), columnValue(punch, sensorId, column));
+    if (single.exec()) {
+        ++tally.stored;
+        return;
+    }
+    if (isDuplicateKeyError(single.lastError())) {
+        ++tally.alreadyThere;
+        return;
+    }
+    ++tally.refused;
+    QString text = single.lastError().text();
+    for (int column = 0; column < ColumnCount; ++column)
+        text += QLatin1Char(',') + single.boundValue(placeholder(0, column)).toString();
+    G_WriteErrLog(m_logPlace, text);
+}

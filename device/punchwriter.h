@@ -1,0 +1,46 @@
+#pragma once
+
+#include "punchrecord.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <map>
+
+struct DownloadTally;
+struct sqlite3;
+struct sqlite3_stmt;
+
+/**
+ * Stores punches in Checkinout. A punch the table already holds (same employee, time and
+ * terminal) counts as already there; any other refused row is counted as refused and
+ * written to the error log under `logPlace`. Rows go in several at a time; a batch the
+ * database refuses is retried row by row to sort the good rows from the bad.
+ */
+class PunchWriter
+{
+public:
+    PunchWriter(QSqlDatabase db, QString logPlace);
+    ~PunchWriter();
+    PunchWriter(const PunchWriter &) = delete;
+    PunchWriter &operator=(const PunchWriter &) = delete;
+
+    void write(const QList<PunchRecord> &punches, qint32 sensorId, DownloadTally &tally);
+
+private:
+    // Over SQLite the rows go straight to its C interface: the general Qt path costs more
+    // per row than the database itself, and downloads are bulk work.
+    bool writeNative(const QList<PunchRecord> &punches, qint32 sensorId);
+    sqlite3_stmt *nativeStatementFor(int rows);
+    bool writeQt(const QList<PunchRecord> &punches, qint32 sensorId);
+    QSqlQuery &statementFor(int rows);
+    void writeOne(const PunchRecord &punch, qint32 sensorId, DownloadTally &tally);
+
+    QSqlDatabase m_db;
+    QString m_logPlace;
+    sqlite3 *m_native = nullptr;
+    std::map<int, sqlite3_stmt *> m_nativeStatements; // by the number of rows they insert
+    std::map<int, QSqlQuery> m_statements;
+};

@@ -1,0 +1,122 @@
+#include "dm.h"
+#include "settings.h"
+#include "simserver.h"
+#include "terminalsimulator.h"
+#include "testhome.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run punchctl(const QString &home, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(PUNCHCTL_PATH), QStringList{QStringLiteral("--home"), home} + arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestPunchctl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initDbOnceWithAGeneratedPassword()
+    {
+        TestHome home;
+        const Run first = punchctl(home.path(), {QStringLiteral("init-db")});
+        QCOMPARE(first.status, 0);
+        QVERIFY(first.out.contains(QStringLiteral("Operator: Admin")));
+        QVERIFY(first.out.contains(QStringLiteral("Password: ")));
+        const Run again = punchctl(home.path(), {QStringLiteral("init-db")});
+        QVERIFY(again.status != 0);
+        QVERIFY(again.err.contains(QStringLiteral("already exists")));
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        const QStringList tables = dm.con1().tables();
+        for (const char *table : {"userinfo", "Dept", "FingerClient", "equser", "userfinger", "Checkinout", "UserLeave", "Holiday",
+                                  "Scheduled0", "Scheduled1", "LoginAdmin"})
+            QVERIFY2(tables.contains(QString::fromLatin1(table), Qt::CaseInsensitive), table);
+    }
+
+    void deviceAddRefusesBadInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no link") << QStringList{"--number", "1", "--name", "A"} << "either --usb or --ip";
+        QTest::newRow("both links") << QStringList{"--number", "1", "--name", "A", "--usb", "--ip", "127.0.0.1"} << "either --usb or --ip";
+        QTest::newRow("bad address") << QStringList{"--number", "1", "--name", "A", "--ip", "300.1.1.1"} << "IPv4";
+        QTest::newRow("bad port") << QStringList{"--number", "1", "--name", "A", "--ip", "127.0.0.1", "--port", "0"} << "--port";
+        QTest::newRow("no name") << QStringList{"--number", "1", "--usb"} << "--name";
+        QTest::newRow("repeated number") << QStringList{"--number", "5", "--name", "B", "--usb"} << "Repeated Terminal No or Terminal Name!";
+        QTest::newRow("repeated name") << QStringList{"--number", "6", "--name", "gate", "--usb"} << "Repeated Terminal No or Terminal Name!";
+    }
+    void deviceAddRefusesBadInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QCOMPARE(punchctl(home.path(), {"device", "add", "--number", "5", "--name", "Gate", "--usb"}).status, 0);
+        const Run run = punchctl(home.path(), QStringList{"device", "add"} + arguments);
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(punchctl(home.path(), {"device", "list"}).out, QStringLiteral("5\tGate\tUSB\n"));
+    }
+
+    void downloadTwiceWithoutDuplicates()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        TerminalState state;
+        state.deviceNumber = 4;
+        state.generatePunches(60);
+        TerminalSimulator terminal(state);
+        SimServerThread server(terminal);
+        const quint16 port = server.startServing();
+        QVERIFY(port);
+        QCOMPARE(punchctl(home.path(), {"device", "add", "--number", "4", "--name", "Gate", "--ip", "127.0.0.1", "--port",
+                                        QString::number(port)}).status,
+                 0);
+        const Run first = punchctl(home.path(), {"download"});
+        QCOMPARE(first.status, 0);
+        QCOMPARE(first.out, QStringLiteral("Gate:Success (60 stored, 0 already there)\n"));
+        const Run again = punchctl(home.path(), {"download", "--all", "--device", "4"});
+        QCOMPARE(again.status, 0);
+        QCOMPARE(again.out, QStringLiteral("Gate:Success (0 stored, 60 already there)\n"));
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(QStringLiteral("select count(*), count(distinct Userid || CheckTime), min(Sensorid) from Checkinout")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 60);
+        QCOMPARE(q.value(1).toInt(), 60);
+        QCOMPARE(q.value(2).toInt(), 4);
+    }
+
+    void failedTerminalMakesTheRunFail()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        home.writeSetting(QStringLiteral("DevConnectTimeout"), QStringLiteral("500"));
+        QCOMPARE(punchctl(home.path(), {"device", "add", "--number", "1", "--name", "Nobody", "--ip", "127.0.0.1", "--port", "1"}).status, 0);
+        const Run run = punchctl(home.path(), {"download"});
+        QVERIFY(run.status != 0);
+        QCOMPARE(run.out, QStringLiteral("Nobody:Fail (Not connected)\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPunchctl)
+#include "tst_punchctl.moc"
