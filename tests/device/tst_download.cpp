@@ -114,15 +114,17 @@ private slots:
     {
         QTest::addColumn<bool>("emptyBatches");
         QTest::addColumn<int>("failCommand");
+        QTest::addColumn<int>("failAfter");
         QTest::addColumn<int>("stored");
-        QTest::newRow("empty batch before the total") << true << -1 << 0;
-        QTest::newRow("counters fail") << false << 0x3C << 0;
-        QTest::newRow("second batch fails") << false << -2 << 25;
+        QTest::newRow("empty batch before the total") << true << -1 << 0 << 0;
+        QTest::newRow("counters fail") << false << 0x3C << 0 << 0;
+        QTest::newRow("second batch fails") << false << 0x40 << 1 << 25;
     }
     void nothingMarkedReadThatDidNotArrive()
     {
         QFETCH(bool, emptyBatches);
         QFETCH(int, failCommand);
+        QFETCH(int, failAfter);
         QFETCH(int, stored);
         DeviceBench bench;
         LanTerminal lan;
@@ -130,16 +132,8 @@ private slots:
         SimFaults faults;
         faults.emptyBatches = emptyBatches;
         faults.failCommand = failCommand;
+        faults.failCommandAfter = failAfter;
         lan.terminal.setFaults(faults);
-        if (failCommand == -2) { // fail from the second batch on
-            bench.module.ProgressCallback = [&](int done, int) {
-                if (done == 25) {
-                    SimFaults later;
-                    later.failCommand = 0x40;
-                    lan.terminal.setFaults(later);
-                }
-            };
-        }
         QVERIFY(bench.module.OpenComm(&lan.device));
         QVERIFY(!bench.module.TDownRecord(&lan.device, false));
         QCOMPARE(clears(lan, 1), 0);

@@ -58,7 +58,7 @@ QByteArray TerminalSimulator::handle(const QByteArray &request)
 
     quint8 status = 0;
     const QByteArray payload = answer(parsed, status);
-    if (parsed.command == m_faults.failCommand)
+    if (parsed.command == m_faults.failCommand && ++m_failCommandSeen > m_faults.failCommandAfter)
         status = 1;
     QByteArray reply = buildReply(m_faults.answerNumber.value_or(m_state.deviceNumber), parsed.command, status, payload);
     if (parsed.command == m_faults.badChecksumCommand)
@@ -261,6 +261,7 @@ void TerminalSimulator::setFaults(const SimFaults &faults)
 {
     QMutexLocker lock(&m_mutex);
     m_faults = faults;
+    m_failCommandSeen = 0;
 }
 
 void TerminalSimulator::setStatePath(const QString &path)

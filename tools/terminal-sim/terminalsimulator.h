@@ -15,7 +15,8 @@ struct SimFaults
     int strayBytes = 0;            // bytes of noise before every reply
     int badChecksumCommand = -1;   // replies to this command carry a wrong checksum
     int silentCommand = -1;        // requests with this command get no reply
-    int failCommand = -1;          // replies to this command carry status 1
+    int failCommand = -1;          // replies to this command carry status 1...
+    int failCommandAfter = 0;      // ...once this many of them went well
     bool emptyBatches = false;     // record and user batches come back empty
     std::optional<quint32> answerNumber; // replies name this device number instead
 };
@@ -70,4 +71,5 @@ private:
     QList<int> m_delivered;    // new punches handed out since the last first batch
     bool m_newSession = false; // the running download asked for new punches only
     int m_userNext = 0;
+    int m_failCommandSeen = 0;
 };
