@@ -29,9 +29,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption badChecksum(QStringLiteral("bad-checksum"), QStringLiteral("Corrupt replies to this command (hex)."), QStringLiteral("CODE"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Do not answer this command (hex)."), QStringLiteral("CODE"));
     const QCommandLineOption fail(QStringLiteral("fail"), QStringLiteral("Answer this command (hex) with status 1."), QStringLiteral("CODE"));
+    const QCommandLineOption failAfter(QStringLiteral("fail-after"), QStringLiteral("Let this many replies to --fail go well first."), QStringLiteral("N"));
     const QCommandLineOption empty(QStringLiteral("empty-batches"), QStringLiteral("Answer record and user batches empty."));
     const QCommandLineOption answer(QStringLiteral("answer-number"), QStringLiteral("Name this device number in replies."), QStringLiteral("N"));
-    parser.addOptions({state, address, port, number, generate, noServe, stray, badChecksum, silent, fail, empty, answer});
+    parser.addOptions({state, address, port, number, generate, noServe, stray, badChecksum, silent, fail, failAfter, empty, answer});
     parser.process(app);
 
     if (!parser.isSet(state)) {
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     faults.badChecksumCommand = code(badChecksum);
     faults.silentCommand = code(silent);
     faults.failCommand = code(fail);
+    faults.failCommandAfter = parser.value(failAfter).toInt();
     faults.emptyBatches = parser.isSet(empty);
     if (parser.isSet(answer))
         faults.answerNumber = parser.value(answer).toUInt();
