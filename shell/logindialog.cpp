@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TfrmLogin::TfrmLogin(QWidget *parent)
@@ -83,6 +84,8 @@ void TfrmLogin::showEvent(QShowEvent *event)
     m_password->clear();
     m_notice->setText(G_Msg(6));
     m_password->setFocus();
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 
