@@ -9,6 +9,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 
 TDMdevice *DMdevice = nullptr;
 
@@ -41,6 +42,7 @@ TDMdevice::TDMdevice(QObject *parent)
     , RecvBuf(ReplyBufferSize, '\0')
     , m_client(new QTcpSocket(this))
     , m_server(new QTcpServer(this))
+    , m_search(new QUdpSocket(this))
     , m_drives(std::make_unique<SgIoDriveProvider>())
     , m_connectTimeout(G_ReadSettingInteger(SettingKey::DevConnectTimeout))
     , m_readTimeout(G_ReadSettingInteger(SettingKey::DevReadTimeout))
@@ -48,6 +50,8 @@ TDMdevice::TDMdevice(QObject *parent)
     m_client->setObjectName(QStringLiteral("DeviceClient"));
     m_server->setObjectName(QStringLiteral("DeviceServer"));
     m_server->setMaxPendingConnections(20);
+    m_search->setObjectName(QStringLiteral("DeviceSearch"));
+    connect(m_search, &QUdpSocket::readyRead, this, &TDMdevice::readSearchDatagrams);
     DMdevice = this;
 }
 
@@ -322,6 +326,7 @@ bool TDMdevice::CloseAll()
         G_DeviceHint(*device, true);
     m_client->abort();
     m_server->close();
+    m_search->close();
     return true;
 }
 

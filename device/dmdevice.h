@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceinfo.h"
+#include "searchresult.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -11,6 +12,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QUdpSocket;
 class ScsiDriveProvider;
 
 // The six counters of a terminal, in the order it reports them.
@@ -82,6 +84,19 @@ public:
     bool GetNetPara(TDeviceInfo *device);
     bool SetNetPara(TDeviceInfo *device);
 
+    // LAN search and network setting by broadcast. The results collect in kbmSRdevice
+    // (one row per MAC address) while the search is on.
+    QList<SearchResult> kbmSRdevice;
+    bool StartSearch(bool on);
+    bool searchIsOn() const;
+    void DeviceSearchUDPRead(const QByteArray &datagram);
+    void ParseSearchReply(const QByteArray &datagram);
+    // Bytes 0 to 28 of the network-setting payload from a search result.
+    static void FillNetPayload(QByteArray &payload, const SearchResult &row);
+    // Sends the row's settings with the credentials: 0 when the search is off, 10 when
+    // the terminal accepted, 9 when it refused, 2 when no answer came within 5.1 s.
+    int SetNetByUdp(const SearchResult &row, const QString &user, const QString &password);
+
     // Employees and fingerprint templates.
     bool DeleteUser(TDeviceInfo *device, qint64 userCode);
     bool UploadUsers(TDeviceInfo *device, qint64 userCode);
@@ -92,7 +107,21 @@ public:
     bool ReadFinger(TDeviceInfo *device, qint64 userCode, int finger);
     bool DownloadFingers(TDeviceInfo *device);
 
+    // Flash-drive exchange. Kinds: "yg" users, "zw" templates, "kq" punch records. Paths
+    // on the drive are matched without regard to case; each file is read from a working
+    // copy in Temp/.
+    static void ListDiskFiles(const QString &root, QStringList &list, int pass, const QString &kind);
+    bool ImportUsersFromDisk(const QString &path);
+    bool ImportFingersFromDisk(const QString &path);
+    bool ImportRecordsFromDisk(const QString &path, DownloadTally *tally = nullptr);
+    bool ExportUsersToDisk(const QString &root);
+    bool ExportFingersToDisk(const QString &root);
+
+signals:
+    void searchResultsChanged();
+
 private:
+    void readSearchDatagrams();
     // BuildFrame with the command and payload, then SendData.
     bool exchange(TDeviceInfo *device, quint8 command, const QByteArray &payload = QByteArray());
     // The same exchange in two halves, so that the PC can work while a LAN terminal
@@ -112,9 +141,11 @@ private:
 
     QTcpSocket *m_client;
     QTcpServer *m_server;
+    QUdpSocket *m_search;
     std::unique_ptr<ScsiDriveProvider> m_drives;
     int m_connectTimeout = 3000;
     int m_readTimeout = 8000;
+    int m_searchTag = 0; // 1 waiting for a network-setting answer, 9 refused, 10 accepted
     bool m_pendingSent = false; // a LAN request went out and its reply is still to be read
     bool m_pendingResult = false;
 };

@@ -161,6 +161,8 @@ void PunchWriter::writeOne(const PunchRecord &punch, qint32 sensorId, DownloadTa
         return;
     }
     ++tally.refused;
+    if (m_logPlace.isEmpty())
+        return;
     QString text = single.lastError().text();
     for (int column = 0; column < ColumnCount; ++column)
         text += QLatin1Char(',') + single.boundValue(placeholder(0, column)).toString();

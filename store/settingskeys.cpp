@@ -25,6 +25,11 @@ const QList<SettingInfo> &settingTable()
         {SettingKey::DevConnectTimeout, "DevConnectTimeout", true},
         {SettingKey::DevReadTimeout, "DevReadTimeout", true},
         {SettingKey::DevServerPort, "DevServerPort", true},
+        {SettingKey::SearchBroadcast, "SearchBroadcast", false},
+        {SettingKey::SearchPort, "SearchPort", true},
+        {SettingKey::SearchLocalPort, "SearchLocalPort", true},
+        {SettingKey::TerminalUser, "TerminalUser", false},
+        {SettingKey::TerminalPassword, "TerminalPassword", false},
     };
     return table;
 }
@@ -56,6 +61,16 @@ QVariant settingDefault(SettingKey key)
         return 8000;
     case SettingKey::DevServerPort:
         return 5010;
+    case SettingKey::SearchBroadcast:
+        return QStringLiteral("255.255.255.255");
+    case SettingKey::SearchPort:
+        return 5050;
+    case SettingKey::SearchLocalPort:
+        return 5060;
+    case SettingKey::TerminalUser:
+        return QStringLiteral("0");
+    case SettingKey::TerminalPassword:
+        return QStringLiteral("90417");
     default:
         return settingIsInteger(key) ? QVariant(0) : QVariant(QString());
     }

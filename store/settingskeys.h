@@ -27,6 +27,11 @@ enum class SettingKey {
     DevConnectTimeout, // ms to wait for a LAN terminal to accept the connection
     DevReadTimeout,    // ms to wait for each read of a reply
     DevServerPort,     // port of the listener for terminals that connect to the PC
+    SearchBroadcast,   // where the LAN search and network setting are sent
+    SearchPort,        // the terminals' UDP port
+    SearchLocalPort,   // our UDP port, where the answers arrive
+    TerminalUser,      // credentials a network setting carries, as the terminals leave the factory
+    TerminalPassword,
 };
 
 struct SettingInfo

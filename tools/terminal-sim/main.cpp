@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
                                      QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (default 5010)."), QStringLiteral("PORT"),
                                   QStringLiteral("5010"));
+    const QCommandLineOption udpPort(QStringLiteral("udp-port"), QStringLiteral("UDP port for LAN search and network setting (default 5050; 0: none)."),
+                                     QStringLiteral("PORT"), QStringLiteral("5050"));
     const QCommandLineOption number(QStringLiteral("number"), QStringLiteral("Device number of a new state."), QStringLiteral("N"));
     const QCommandLineOption generate(QStringLiteral("generate"), QStringLiteral("Add N new punches to the state."), QStringLiteral("N"));
     const QCommandLineOption noServe(QStringLiteral("no-serve"), QStringLiteral("Only write the state file."));
@@ -32,7 +34,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption failAfter(QStringLiteral("fail-after"), QStringLiteral("Let this many replies to --fail go well first."), QStringLiteral("N"));
     const QCommandLineOption empty(QStringLiteral("empty-batches"), QStringLiteral("Answer record and user batches empty."));
     const QCommandLineOption answer(QStringLiteral("answer-number"), QStringLiteral("Name this device number in replies."), QStringLiteral("N"));
-    parser.addOptions({state, address, port, number, generate, noServe, stray, badChecksum, silent, fail, failAfter, empty, answer});
+    parser.addOptions({state, address, port, udpPort, number, generate, noServe, stray, badChecksum, silent, fail, failAfter, empty, answer});
     parser.process(app);
 
     if (!parser.isSet(state)) {
@@ -78,7 +80,12 @@ int main(int argc, char *argv[])
                 qPrintable(parser.value(port)), qPrintable(server.errorString()));
         return 1;
     }
-    fprintf(stderr, "terminal-sim: terminal %u listening on %s:%u\n", terminal.deviceNumber, qPrintable(listenAddress.toString()),
-            server.port());
+    const quint16 udp = static_cast<quint16>(parser.value(udpPort).toUInt());
+    if (udp != 0 && !server.listenUdp(listenAddress, udp)) {
+        fprintf(stderr, "terminal-sim: cannot listen on UDP port %u\n", udp);
+        return 1;
+    }
+    fprintf(stderr, "terminal-sim: terminal %u listening on %s:%u (UDP %u)\n", terminal.deviceNumber,
+            qPrintable(listenAddress.toString()), server.port(), server.udpPort());
     return app.exec();
 }

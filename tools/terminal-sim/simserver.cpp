@@ -4,6 +4,8 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
+#include <QNetworkDatagram>
 
 SimServer::SimServer(TerminalSimulator &terminal, QObject *parent)
     : QObject(parent)
@@ -21,6 +23,30 @@ bool SimServer::listen(const QHostAddress &address, quint16 port)
 quint16 SimServer::port() const
 {
     return m_server->serverPort();
+}
+
+bool SimServer::listenUdp(const QHostAddress &address, quint16 port)
+{
+    m_udp = new QUdpSocket(this);
+    if (!m_udp->bind(address, port))
+        return false;
+    connect(m_udp, &QUdpSocket::readyRead, this, &SimServer::serveDatagrams);
+    return true;
+}
+
+quint16 SimServer::udpPort() const
+{
+    return m_udp ? m_udp->localPort() : 0;
+}
+
+void SimServer::serveDatagrams()
+{
+    while (m_udp->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_udp->receiveDatagram();
+        const QByteArray reply = m_terminal.handleDatagram(datagram.data());
+        if (!reply.isEmpty())
+            m_udp->writeDatagram(reply, datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+    }
 }
 
 QString SimServer::errorString() const
@@ -58,9 +84,10 @@ SimServerThread::~SimServerThread()
     stopServing();
 }
 
-quint16 SimServerThread::startServing(quint16 port)
+quint16 SimServerThread::startServing(quint16 port, bool withUdp)
 {
     m_requestedPort = port;
+    m_withUdp = withUdp;
     m_ready = std::promise<quint16>();
     std::future<quint16> ready = m_ready.get_future();
     start();
@@ -78,10 +105,11 @@ void SimServerThread::stopServing()
 void SimServerThread::run()
 {
     SimServer server(m_terminal);
-    if (!server.listen(m_address, m_requestedPort)) {
+    if (!server.listen(m_address, m_requestedPort) || (m_withUdp && !server.listenUdp(m_address, 0))) {
         m_ready.set_value(0);
         return;
     }
+    m_udpPort = server.udpPort();
     m_ready.set_value(server.port());
     exec();
 }

@@ -9,6 +9,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QUdpSocket;
 class TerminalSimulator;
 
 // Serves a stand-in terminal over TCP: every request frame that arrives is answered.
@@ -22,14 +23,19 @@ public:
     // Listens on the address and port (0 picks a free one). Returns false when it cannot.
     bool listen(const QHostAddress &address, quint16 port);
     quint16 port() const;
+    // Also answers LAN searches and network settings on this UDP port (0 picks one).
+    bool listenUdp(const QHostAddress &address, quint16 port);
+    quint16 udpPort() const;
     QString errorString() const;
 
 private:
     void accept();
     void serve(QTcpSocket *socket);
+    void serveDatagrams();
 
     TerminalSimulator &m_terminal;
     QTcpServer *m_server;
+    QUdpSocket *m_udp = nullptr;
 };
 
 /**
@@ -43,7 +49,9 @@ public:
     ~SimServerThread() override;
 
     // Starts the thread and waits until the server listens; returns its port, or 0.
-    quint16 startServing(quint16 port = 0);
+    // With withUdp the terminal also answers on a free UDP port (udpPort()).
+    quint16 startServing(quint16 port = 0, bool withUdp = false);
+    quint16 udpPort() const { return m_udpPort; }
     void stopServing();
 
 protected:
@@ -53,5 +61,7 @@ private:
     TerminalSimulator &m_terminal;
     QHostAddress m_address;
     quint16 m_requestedPort = 0;
+    bool m_withUdp = false;
+    std::atomic<quint16> m_udpPort = 0;
     std::promise<quint16> m_ready;
 };

@@ -68,6 +68,62 @@ QByteArray TerminalSimulator::handle(const QByteArray &request)
     return reply;
 }
 
+SearchResult TerminalSimulator::searchResult() const
+{
+    QMutexLocker lock(&m_mutex);
+    return searchResultLocked();
+}
+
+SearchResult TerminalSimulator::searchResultLocked() const
+{
+    const QByteArray &net = m_state.netBlock;
+    SearchResult r;
+    r.devId = m_state.deviceNumber;
+    r.devType = m_state.machineType;
+    r.serson = m_state.serialNumber;
+    r.ip = G_BytesToText(net, 0, 4, 3);
+    r.mask = G_BytesToText(net, 4, 4, 3);
+    r.mac = G_BytesToText(net, 8, 6, 2);
+    r.gate = G_BytesToText(net, 14, 4, 3);
+    r.serverIp = G_BytesToText(net, 18, 4, 3);
+    r.lanMode = net.size() > 22 ? static_cast<quint8>(net[22]) : 0;
+    r.port = static_cast<int>(G_GetBigEndian(net, 23, 2));
+    r.firVer = G_BytesToText(m_state.firmware, 0, 8, 4);
+    return r;
+}
+
+QByteArray TerminalSimulator::handleDatagram(const QByteArray &datagram)
+{
+    QMutexLocker lock(&m_mutex);
+    if (datagram.size() < RequestOverhead || static_cast<quint8>(datagram[0]) != FrameStart)
+        return QByteArray();
+    const auto command = static_cast<quint8>(datagram[5]);
+    const QByteArray payload = datagram.mid(8, datagram.size() - RequestOverhead);
+    m_requests << SimRequest{static_cast<quint32>(G_GetBigEndian(datagram, 1, 4)), command, payload};
+    if (command == m_faults.silentCommand)
+        return QByteArray();
+    if (command == DeviceCommand::Search)
+        return searchResultLocked().encode();
+    if (command != DeviceCommand::SetNetByUdp || payload.size() != 57)
+        return QByteArray();
+    // Only the terminal whose MAC address the setting names takes it.
+    if (payload.mid(12, 6) != m_state.netBlock.mid(8, 6))
+        return QByteArray();
+    const bool allowed = G_BytesToText(payload, 34, 11, 4) == m_state.user && G_BytesToText(payload, 45, 12, 4) == m_state.password;
+    if (allowed && m_faults.failCommand != command) {
+        QByteArray &net = m_state.netBlock;
+        net.replace(0, 4, payload.mid(0, 4));   // IP address
+        net.replace(4, 4, payload.mid(4, 4));   // mask
+        net.replace(14, 4, payload.mid(8, 4));  // gateway
+        net.replace(18, 4, payload.mid(18, 4)); // server IP
+        net.replace(23, 2, payload.mid(22, 2)); // port
+        net[22] = payload[24];
+        changed();
+    }
+    QByteArray reply = buildReply(m_state.deviceNumber, command, allowed ? 0 : 1, QByteArray());
+    return reply;
+}
+
 QByteArray TerminalSimulator::answer(const SimRequest &request, quint8 &status)
 {
     const QByteArray &p = request.payload;

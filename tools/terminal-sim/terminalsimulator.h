@@ -1,5 +1,6 @@
 #pragma once
 
+#include "searchresult.h"
 #include "terminalstate.h"
 
 #include <QByteArray>
@@ -42,12 +43,17 @@ public:
 
     // The reply bytes to a request frame; empty when the terminal stays silent.
     QByteArray handle(const QByteArray &request);
+    // The reply to a LAN search or network-setting datagram; empty when it is not for
+    // this terminal (or the terminal is told to stay silent).
+    QByteArray handleDatagram(const QByteArray &datagram);
     // Takes the first complete request frame off the front of a stream buffer (bytes
     // before a start marker are dropped).
     static std::optional<QByteArray> takeRequest(QByteArray &buffer);
 
     TerminalState state() const;
     void setState(const TerminalState &state);
+    // What this terminal answers to a LAN search.
+    SearchResult searchResult() const;
     SimFaults faults() const;
     void setFaults(const SimFaults &faults);
     // Saves the state to this file after every change (empty: never).
@@ -59,6 +65,7 @@ private:
     QByteArray answer(const SimRequest &request, quint8 &status);
     QByteArray recordBatch(int mode, int wanted);
     QByteArray userBatch(bool first, int wanted);
+    SearchResult searchResultLocked() const;
     void changed();
 
     mutable QMutex m_mutex;
