@@ -1,6 +1,7 @@
 #include "dm.h"
 #include "mainwindow.h"
 #include "programstart.h"
+#include "screens.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrella Rudu"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrella Rudu"));
+    G_RegisterScreens();
     TDM dm;
     const std::unique_ptr<TfrmMain> main = ProgramStart::run(ProgramStart::runLoginDialog);
     if (!main)

@@ -1,18 +1,23 @@
 #include "translatableforms.h"
 
+#include "devicescreens.h"
 #include "guidemode.h"
 #include "logindialog.h"
 #include "mainwindow.h"
 #include "passworddialog.h"
+#include "screens.h"
 #include "sectionregistry.h"
 
 std::vector<std::unique_ptr<QWidget>> G_TranslatableForms()
 {
+    G_RegisterScreens();
     std::vector<std::unique_ptr<QWidget>> forms;
     forms.push_back(std::make_unique<TfrmMain>());
     forms.push_back(std::make_unique<TfrmLogin>());
     forms.push_back(std::make_unique<TfrmPassword>());
     for (int i = 0; i < SectionClassCount; ++i)
         forms.emplace_back(SectionRegistry::create(static_cast<SectionClass>(i), nullptr, nullptr));
+    for (auto &dialog : deviceDialogsForTranslation())
+        forms.push_back(std::move(dialog));
     return forms;
 }

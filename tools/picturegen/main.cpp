@@ -113,6 +113,54 @@ QImage footerPicture(const Glyph &glyph)
     return image;
 }
 
+// The device tile's picture of a terminal: a screen above a round sensor.
+QImage terminalPicture()
+{
+    QImage image(78, 112, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(0, 0, 78, 112);
+    body.setColorAt(0, QColor(0x4a, 0x55, 0x63));
+    body.setColorAt(1, QColor(0x2b, 0x33, 0x3d));
+    p.setPen(QPen(QColor(0x1d, 0x23, 0x2a), 1.5));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(3, 2, 72, 108), 10, 10);
+    p.setBrush(QColor(0x8f, 0xd3, 0xff));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(12, 12, 54, 36), 3, 3);
+    p.setPen(QPen(QColor(0x23, 0x47, 0x66), 2));
+    p.drawText(QRectF(12, 12, 54, 36), Qt::AlignCenter, QStringLiteral("08:30"));
+    p.setPen(QPen(QColor(0xb8, 0xc2, 0xcc), 2));
+    p.setBrush(QColor(0x11, 0x16, 0x1c));
+    p.drawEllipse(QPointF(39, 78), 15, 15);
+    p.setPen(QPen(QColor(0x3d, 0xa5, 0xff), 1.2));
+    for (int r = 4; r <= 12; r += 4)
+        p.drawArc(QRectF(39 - r, 78 - r, 2 * r, 2 * r), 30 * 16, 300 * 16);
+    return image;
+}
+
+// The connected and disconnected marks of a tile.
+QImage linkMark(bool connected)
+{
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(connected ? QColor(0x2e, 0xa0, 0x43) : QColor(0xb0, 0xb0, 0xb0));
+    p.drawEllipse(QRectF(1, 1, 18, 18));
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (connected) {
+        p.drawLine(QPointF(5.5, 10.5), QPointF(8.5, 13.5));
+        p.drawLine(QPointF(8.5, 13.5), QPointF(14.5, 6.5));
+    } else {
+        p.drawLine(QPointF(6.5, 6.5), QPointF(13.5, 13.5));
+        p.drawLine(QPointF(13.5, 6.5), QPointF(6.5, 13.5));
+    }
+    return image;
+}
+
 QImage logo()
 {
     QImage image(180, 56, QImage::Format_ARGB32);
@@ -149,12 +197,16 @@ int main(int argc, char *argv[])
     const QDir images(QString::fromLocal8Bit(argv[1]));
     images.mkpath(QStringLiteral("Sections"));
     images.mkpath(QStringLiteral("Footer"));
+    images.mkpath(QStringLiteral("Devices"));
     bool ok = logo().save(images.filePath(QStringLiteral("logo.png")));
     const Glyph glyphs[] = {home, people, calendar, star, list, chart, terminal};
     for (int tag = 0; tag < 7; ++tag) {
         ok = sectionPicture(glyphs[tag], false).save(images.filePath(QStringLiteral("Sections/%1.png").arg(tag))) && ok;
         ok = sectionPicture(glyphs[tag], true).save(images.filePath(QStringLiteral("Sections/%1.png").arg(tag + 7))) && ok;
     }
+    ok = terminalPicture().save(images.filePath(QStringLiteral("Devices/Default.png"))) && ok;
+    ok = linkMark(true).save(images.filePath(QStringLiteral("Devices/connect.png"))) && ok;
+    ok = linkMark(false).save(images.filePath(QStringLiteral("Devices/disconnect.png"))) && ok;
     ok = footerPicture(people).save(images.filePath(QStringLiteral("Footer/employees.png"))) && ok;
     ok = footerPicture(list).save(images.filePath(QStringLiteral("Footer/records.png"))) && ok;
     return ok ? 0 : 1;

@@ -1,0 +1,8 @@
+#include "screens.h"
+
+#include "devicescreens.h"
+
+void G_RegisterScreens()
+{
+    registerDeviceScreens();
+}
