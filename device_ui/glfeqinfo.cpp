@@ -128,8 +128,11 @@ void TGlfEqInfo::paintEvent(QPaintEvent *event)
     p.setPen(border);
     const QFontMetrics metrics(font);
     p.drawText(QPoint(15, 15 + metrics.ascent()), QStringLiteral("ID:") + QString::number(m_number));
-    p.drawText(QRect(20, h - 29, w - 40, metrics.height()), Qt::AlignLeft | Qt::AlignTop,
-               metrics.elidedText(m_name, Qt::ElideRight, w - 40));
+    // The name stops short of the connected mark in the corner.
+    const int markWidth = qMax(m_connectPicture.width(), m_disconnectPicture.width());
+    const int nameWidth = w - 20 - 15 - markWidth - 4;
+    p.drawText(QRect(20, h - 29, nameWidth, metrics.height()), Qt::AlignLeft | Qt::AlignTop,
+               metrics.elidedText(m_name, Qt::ElideRight, nameWidth));
 
     if (m_checked) {
         static const QPoint points[] = {{9, 10}, {13, 14}, {22, 5}, {23, 7}, {13, 17}, {8, 12}};

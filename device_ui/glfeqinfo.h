@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class TGlfTipFrm;
+#include "glftip.h"
 
 /**
  * The tile of one terminal on the device panel: its picture, number, name, a connected

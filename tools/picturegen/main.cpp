@@ -134,29 +134,30 @@ QImage terminalPicture()
     p.setPen(QPen(QColor(0xb8, 0xc2, 0xcc), 2));
     p.setBrush(QColor(0x11, 0x16, 0x1c));
     p.drawEllipse(QPointF(39, 78), 15, 15);
-    p.setPen(QPen(QColor(0x3d, 0xa5, 0xff), 1.2));
-    for (int r = 4; r <= 12; r += 4)
-        p.drawArc(QRectF(39 - r, 78 - r, 2 * r, 2 * r), 30 * 16, 300 * 16);
+    // Fingerprint ridges: nested arches open at the bottom.
+    p.setPen(QPen(QColor(0x3d, 0xa5, 0xff), 1.2, Qt::SolidLine, Qt::RoundCap));
+    for (int r = 3; r <= 11; r += 2)
+        p.drawArc(QRectF(39 - r, 80 - r, 2 * r, 2.6 * r), 0, 180 * 16);
     return image;
 }
 
 // The connected and disconnected marks of a tile.
 QImage linkMark(bool connected)
 {
-    QImage image(20, 20, QImage::Format_ARGB32);
+    QImage image(14, 14, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(connected ? QColor(0x2e, 0xa0, 0x43) : QColor(0xb0, 0xb0, 0xb0));
-    p.drawEllipse(QRectF(1, 1, 18, 18));
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawEllipse(QRectF(0.5, 0.5, 13, 13));
+    p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (connected) {
-        p.drawLine(QPointF(5.5, 10.5), QPointF(8.5, 13.5));
-        p.drawLine(QPointF(8.5, 13.5), QPointF(14.5, 6.5));
+        p.drawLine(QPointF(3.8, 7.3), QPointF(6, 9.5));
+        p.drawLine(QPointF(6, 9.5), QPointF(10.2, 4.5));
     } else {
-        p.drawLine(QPointF(6.5, 6.5), QPointF(13.5, 13.5));
-        p.drawLine(QPointF(13.5, 6.5), QPointF(6.5, 13.5));
+        p.drawLine(QPointF(4.5, 4.5), QPointF(9.5, 9.5));
+        p.drawLine(QPointF(9.5, 4.5), QPointF(4.5, 9.5));
     }
     return image;
 }

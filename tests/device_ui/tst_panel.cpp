@@ -1,0 +1,135 @@
+#include "glfeqinfo.h"
+#include "panelbench.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+class TestPanel : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList memoLines(TfrmDevices *panel)
+    {
+        return panel->memo()->toPlainText().split(QLatin1Char('\n'));
+    }
+
+private slots:
+    void downloadAllAsksOnceAndGoesLastFirst()
+    {
+        PanelBench bench;
+        SimTerminal first(1);
+        SimTerminal second(2);
+        for (SimTerminal *sim : {&first, &second}) {
+            TerminalState state = sim->terminal.state();
+            state.generatePunches(30);
+            sim->terminal.setState(state);
+        }
+        bench.addDevice(1, QStringLiteral("Gate"), 1, first.port);
+        bench.addDevice(2, QStringLiteral("Yard"), 1, second.port);
+        bench.addDevice(3, QStringLiteral("Nowhere"), 1, 1); // nothing listens there
+        TfrmDevices *panel = bench.showPanel();
+        for (TGlfEqInfo *tile : panel->tiles())
+            tile->setGChecked(true);
+
+        MessageBox::setNextAnswers({true});
+        panel->button(QStringLiteral("btn10"))->click();
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Do you want to continue?")});
+        const QStringList lines = memoLines(panel);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines.at(0).endsWith(QStringLiteral(" Download All Records")));
+        QCOMPARE(lines.mid(1), (QStringList{"Nowhere:Fail", "Yard:Success", "Gate:Success"}));
+        QCOMPARE(bench.host.discarded, QList<int>{16});
+        QCOMPARE(panel->gauge()->value(), 100);
+        QSqlQuery q(DM->con1());
+        QVERIFY(q.exec(QStringLiteral("select count(*) from Checkinout")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 60);
+        QVERIFY(G_DeviceList.at(0)->connected);
+        QVERIFY(!G_DeviceList.at(2)->connected);
+    }
+
+    void cancelledQuestionDoesNothing()
+    {
+        PanelBench bench;
+        SimTerminal sim(1);
+        bench.addDevice(1, QStringLiteral("Gate"), 1, sim.port);
+        TfrmDevices *panel = bench.showPanel();
+        MessageBox::setNextAnswers({false});
+        panel->button(QStringLiteral("btn8"))->click(); // Initialize
+        QCOMPARE(panel->memo()->toPlainText(), QString());
+        QVERIFY(sim.terminal.requests().isEmpty());
+    }
+
+    void employeesBackedUpFromTheTerminal()
+    {
+        PanelBench bench;
+        SimTerminal sim(1);
+        TerminalState state = sim.terminal.state();
+        UserRecord user;
+        user.userCode = 12;
+        user.name = QStringLiteral("Ann");
+        state.users << user;
+        sim.terminal.setState(state);
+        bench.addDevice(1, QStringLiteral("Gate"), 1, sim.port);
+        TfrmDevices *panel = bench.showPanel();
+        MessageBox::setNextAnswers({true});
+        panel->button(QStringLiteral("btn13"))->click();
+        QCOMPARE(memoLines(panel).last(), QStringLiteral("Gate:Success"));
+        QCOMPARE(bench.host.discarded, QList<int>{50});
+    }
+
+    void deleteDeviceReloadsTheList()
+    {
+        PanelBench bench;
+        bench.addDevice(1, QStringLiteral("Gate"), 0);
+        bench.addDevice(2, QStringLiteral("Yard"), 0);
+        TfrmDevices *panel = bench.showPanel();
+        MessageBox::setNextAnswers({true});
+        panel->button(QStringLiteral("btn3"))->click();
+        QCOMPARE(memoLines(panel).last(), QStringLiteral("Gate:Success"));
+        QCOMPARE(G_DeviceList.size(), size_t(1));
+        QCOMPARE(panel->tiles().size(), 1);
+        QCOMPARE(panel->tiles().first()->gEqName(), QStringLiteral("Yard"));
+    }
+
+    void memoEmptiesPastAThousandLines()
+    {
+        PanelBench bench;
+        TfrmDevices *panel = bench.showPanel();
+        for (int i = 0; i < 1001; ++i)
+            panel->AddLine(QStringLiteral("line %1").arg(i));
+        QCOMPARE(panel->memo()->blockCount(), 1001);
+        panel->AddLine(QStringLiteral("next"));
+        QCOMPARE(panel->memo()->toPlainText(), QStringLiteral("next"));
+    }
+
+    void flashDriveBackupAndRestore()
+    {
+        PanelBench bench;
+        QTemporaryDir drive;
+        QSqlQuery q(DM->con1());
+        QVERIFY(q.exec(QStringLiteral("insert into userinfo (usercode,name,pwd) values (7,'Ann','123')")));
+        TfrmDevices *panel = bench.showPanel();
+        panel->driveList()->clear();
+        panel->driveList()->addItem(drive.path() + QLatin1Char('/'));
+        panel->button(QStringLiteral("btn17"))->click();
+        QCOMPARE(memoLines(panel), (QStringList{"Employee Success", "FPrinter Fail"})); // no templates to write
+
+        QVERIFY(q.exec(QStringLiteral("delete from userinfo")));
+        panel->memo()->clear();
+        panel->button(QStringLiteral("btn16"))->click();
+        QCOMPARE(memoLines(panel), QStringList{QStringLiteral("Employee:") + drive.path() + QStringLiteral("/MORLA-C/YG")});
+        QCOMPARE(bench.host.discarded, QList<int>{50});
+        QVERIFY(q.exec(QStringLiteral("select name,pwd from userinfo where usercode=7")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Ann"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("123"));
+    }
+};
+
+QTEST_MAIN(TestPanel)
+#include "tst_panel.moc"
