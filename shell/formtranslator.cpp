@@ -113,6 +113,11 @@ void G_TranslateForm(QWidget *form)
         applyWeekStart(edit);
 }
 
+void G_TranslateGrid(const QString &section, QTableView *grid)
+{
+    setGridTitles(grid, G_ReadLngString(section, grid->objectName(), gridTitles(grid)));
+}
+
 QList<QPair<QString, QString>> G_FormTexts(QWidget *form)
 {
     QList<QPair<QString, QString>> pairs;

@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 
+class QTableView;
 class QWidget;
 
 // Applies the language file to a form: the font, the caption (key "_Caption" of the
@@ -12,6 +13,10 @@ class QWidget;
 // grid's object name, titles separated by commas) and the first day of the week of date
 // edits. Every form calls it first thing when it is shown.
 void G_TranslateForm(QWidget *form);
+
+// Retitles a grid from the key named like it in the form's section (a grid whose columns
+// change after the form was shown).
+void G_TranslateGrid(const QString &section, QTableView *grid);
 
 // The texts G_TranslateForm would look up, as (key, current text) in form order. The
 // language-file generator writes them as the built-in defaults.

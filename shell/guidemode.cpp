@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
 #include <QSqlQuery>
+#include <QHeaderView>
 #include <QTableView>
 #include <QVariant>
 
@@ -80,6 +81,9 @@ void TFrmGuideMode::PaintStripedRow(QTableView *grid)
     palette.setColor(QPalette::AlternateBase, QColor::fromRgb(G_GridStripeColor));
     grid->setPalette(palette);
     grid->setAlternatingRowColors(true);
+    // Compact one-line rows, as a list of records reads best.
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
 }
 
 void TFrmGuideMode::SelectGridRows(QTableView *grid, bool all, int clickedRow, bool shiftHeld)

@@ -1,8 +1,12 @@
 #include "screens.h"
 
 #include "devicescreens.h"
+#include "personnelscreens.h"
+#include "schedulescreens.h"
 
 void G_RegisterScreens()
 {
     registerDeviceScreens();
+    registerPersonnelScreens();
+    registerScheduleScreens();
 }

@@ -1,6 +1,7 @@
 #include "translatableforms.h"
 
 #include "devicescreens.h"
+#include "personnelscreens.h"
 #include "guidemode.h"
 #include "logindialog.h"
 #include "mainwindow.h"
@@ -18,6 +19,8 @@ std::vector<std::unique_ptr<QWidget>> G_TranslatableForms()
     for (int i = 0; i < SectionClassCount; ++i)
         forms.emplace_back(SectionRegistry::create(static_cast<SectionClass>(i), nullptr, nullptr));
     for (auto &dialog : deviceDialogsForTranslation())
+        forms.push_back(std::move(dialog));
+    for (auto &dialog : personnelDialogsForTranslation())
         forms.push_back(std::move(dialog));
     return forms;
 }
