@@ -9,7 +9,7 @@
 #include "globallists.h"
 #include "language.h"
 #include "messagebox.h"
-#include "sectionhost.h"
+#include "recordinghost.h"
 #include "simserver.h"
 #include "terminalsimulator.h"
 #include "testhome.h"
@@ -18,22 +18,6 @@
 #include <QTest>
 
 #include <memory>
-
-struct RecordingHost : SectionHost
-{
-    void discardCachedSections(int flags) override { discarded << flags; }
-    void showCounters(const QString &e, const QString &r) override { counters = {e, r}; }
-    void rebuildDeviceTiles() override
-    {
-        ++rebuilds;
-        if (devices) // as the main window does for its Devices section
-            devices->OnDevicesReloaded();
-    }
-    TFrmGuideMode *devices = nullptr;
-    QList<int> discarded;
-    QPair<QString, QString> counters;
-    int rebuilds = 0;
-};
 
 struct SimTerminal
 {

@@ -1,0 +1,283 @@
+#include "chdept.h"
+#include "depttree.h"
+#include "dm.h"
+#include "employee.h"
+#include "globallists.h"
+#include "language.h"
+#include "messagebox.h"
+#include "querygridmodel.h"
+#include "recordinghost.h"
+#include "settings.h"
+#include "testhome.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+void exec(const QString &sql)
+{
+    QSqlQuery q(DM->con1());
+    QVERIFY2(q.exec(sql), qPrintable(sql));
+}
+
+QStringList rows(const QString &sql)
+{
+    QStringList list;
+    QSqlQuery q(DM->con1());
+    q.exec(sql);
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << q.value(i).toString();
+        list << fields.join(QLatin1Char('|'));
+    }
+    return list;
+}
+
+QStringList listed(const TfrmEmployee &screen)
+{
+    QStringList codes;
+    for (int r = 0; r < screen.model()->rowCount(); ++r)
+        codes << screen.model()->data(screen.model()->index(r, 1)).toString();
+    return codes;
+}
+
+struct EmployeeBench
+{
+    EmployeeBench()
+    {
+        MessageBox::setScripted(true);
+        QVERIFY(home.createAndConnect());
+        G_LoadLanguage();
+        G_CompanyName = QStringLiteral("Morla");
+        G_SalaryType = 0;
+    }
+    void seed()
+    {
+        exec(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
+        exec(QStringLiteral("insert into Dept (DeptName) values ('Works')"));
+        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Main',1)"));
+        exec(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (1,'Ann',1,'111')"));
+        exec(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (2,'Bob',2,'-1')"));
+        exec(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (3,'Cyd',7,'')"));
+    }
+    TfrmEmployee *show()
+    {
+        G_LoadDepartments();
+        G_LoadShifts();
+        screen = std::make_unique<TfrmEmployee>(&host);
+        screen->show();
+        return screen.get();
+    }
+    TestHome home;
+    TDM dm;
+    RecordingHost host;
+    std::unique_ptr<TfrmEmployee> screen;
+};
+
+} // namespace
+
+class TestEmployee : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyDatabaseProposesNumberOne()
+    {
+        EmployeeBench bench;
+        TfrmEmployee *screen = bench.show();
+        QCOMPARE(screen->model()->rowCount(), 0);
+        QCOMPARE(screen->mode(), TfrmEmployee::Mode::Viewing);
+        screen->AddEmployee();
+        QCOMPARE(screen->numberEdit()->text(), QStringLiteral("1"));
+        QVERIFY(screen->numberEdit()->isEnabled());
+    }
+
+    void listColumnsAndSearch()
+    {
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        QCOMPARE(listed(*screen), (QStringList{"1", "2", "3"}));
+        QStringList depts;
+        QStringList cards;
+        for (int r = 0; r < 3; ++r) {
+            depts << screen->model()->data(screen->model()->index(r, 3)).toString();
+            cards << screen->model()->data(screen->model()->index(r, 4)).toString();
+        }
+        QCOMPARE(depts, (QStringList{"Sales", "Works", "Morla"})); // department 7 is gone
+        QCOMPARE(cards, (QStringList{"111", "", ""}));
+        screen->RowClicked(1);
+        QCOMPARE(screen->cardEdit()->text(), QStringLiteral("-1")); // as stored
+
+        screen->searchEdit()->setText(QStringLiteral("b"));
+        QCOMPARE(listed(*screen), QStringList{"2"});
+        screen->searchEdit()->setText(QStringLiteral("3"));
+        QCOMPARE(listed(*screen), QStringList{"3"});
+        screen->searchEdit()->setText(QStringLiteral("x' or '1'='1"));
+        QCOMPARE(listed(*screen), QStringList());
+        screen->searchEdit()->clear();
+        screen->tree()->setCurrentItem(screen->tree()->root()->child(0)); // Sales
+        screen->SearchEmployees();
+        QCOMPARE(listed(*screen), QStringList{"1"});
+    }
+
+    void saveRules_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same name without card") << "4" << "Ann" << "" << "";
+        QTest::newRow("same card") << "4" << "Dan" << "111" << "Card No./Name Already exist";
+        QTest::newRow("same name with a card") << "4" << "Ann" << "555" << "Card No./Name Already exist";
+        QTest::newRow("number taken") << "2" << "Dan" << "" << "UserCode Already exist";
+        QTest::newRow("number not a number") << "4x" << "Dan" << "" << "UserCode Already exist";
+    }
+    void saveRules()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, card);
+        QFETCH(QString, message);
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        screen->AddEmployee();
+        QCOMPARE(screen->numberEdit()->text(), QStringLiteral("4"));
+        screen->numberEdit()->setText(number);
+        screen->nameEdit()->setText(name);
+        screen->cardEdit()->setText(card);
+        screen->deptCombo()->setCurrentIndex(2); // Works
+        screen->SaveEmployee();
+        QCOMPARE(MessageBox::shown(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(rows(QStringLiteral("select count(*) from userinfo")), QStringList{message.isEmpty() ? "4" : "3"});
+        if (message.isEmpty()) {
+            QCOMPARE(rows(QStringLiteral("select name,deptid,classid from userinfo where usercode=4")), QStringList{"Ann|2|1"});
+            QCOMPARE(screen->mode(), TfrmEmployee::Mode::Viewing);
+            QCOMPARE(screen->numberEdit()->text(), QStringLiteral("4")); // located after the save
+        } else {
+            QCOMPARE(screen->mode(), TfrmEmployee::Mode::Adding);
+        }
+    }
+
+    void modifyingUpdatesOnlyThatEmployee()
+    {
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        screen->RowClicked(0); // Ann
+        screen->ModifyEmployee();
+        QVERIFY(!screen->numberEdit()->isEnabled());
+        screen->searchEdit()->setText(QStringLiteral("Bob")); // the list now shows someone else
+        screen->nameEdit()->setText(QStringLiteral("Anna"));
+        screen->SaveEmployee();
+        QCOMPARE(rows(QStringLiteral("select usercode,name from userinfo order by usercode")), (QStringList{"1|Anna", "2|Bob", "3|Cyd"}));
+    }
+
+    void deleteKeepsPunches()
+    {
+        EmployeeBench bench;
+        bench.seed();
+        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-01-01 08:00:00',1)"));
+        TfrmEmployee *screen = bench.show();
+        screen->RowClicked(0);
+        screen->RowClicked(2, true); // rows 0 to 2
+        MessageBox::setNextAnswers({true});
+        screen->DeleteEmployees();
+        QCOMPARE(rows(QStringLiteral("select count(*) from userinfo")), QStringList{"0"});
+        QCOMPARE(rows(QStringLiteral("select count(*) from Checkinout")), QStringList{"1"});
+    }
+
+    void departmentNames_data()
+    {
+        QTest::addColumn<int>("child");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("depts");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rename") << 0 << "Retail" << QStringList{"1|Retail", "2|Works"} << "";
+        QTest::newRow("own name again") << 0 << "Sales" << QStringList{"1|Sales", "2|Works"} << "";
+        QTest::newRow("another's name") << 0 << "Works" << QStringList{"1|Sales", "2|Works"} << "Already exist";
+        QTest::newRow("new department") << -1 << "Office" << QStringList{"1|Sales", "2|Works", "3|Office"} << "";
+        QTest::newRow("new with a taken name") << -1 << "Sales" << QStringList{"1|Sales", "2|Works"} << "Already exist";
+        QTest::newRow("new left empty") << -1 << "" << QStringList{"1|Sales", "2|Works"} << "";
+    }
+    void departmentNames()
+    {
+        QFETCH(int, child);
+        QFETCH(QString, text);
+        QFETCH(QStringList, depts);
+        QFETCH(QString, message);
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        QTreeWidgetItem *node = child < 0 ? screen->tree()->addNewDepartment() : screen->tree()->root()->child(child);
+        if (child < 0)
+            screen->tree()->closePersistentEditor(node);
+        node->setText(0, text);
+        screen->DepartmentEdited(node, text);
+        screen->flushTreeRebuild();
+        QCOMPARE(rows(QStringLiteral("select Deptid,DeptName from Dept order by Deptid")), depts);
+        QCOMPARE(MessageBox::shown(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(screen->tree()->root()->childCount(), depts.size());
+        QCOMPARE(bench.host.discarded, message.isEmpty() && !text.isEmpty() ? QList<int>{253} : QList<int>{});
+    }
+
+    void renamingTheCompany()
+    {
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        screen->DepartmentEdited(screen->tree()->root(), QStringLiteral(" Acme "));
+        QCOMPARE(G_CompanyName, QStringLiteral("Acme"));
+        QCOMPARE(G_ReadSettingText(SettingKey::ComName), QStringLiteral("Acme"));
+        QCOMPARE(G_DeptNameOf(QStringLiteral("0")), QStringLiteral("Acme"));
+    }
+
+    void deletingADepartmentMovesItsEmployees()
+    {
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        screen->tree()->setCurrentItem(screen->tree()->root());
+        screen->DeleteDepartment(); // the company cannot be deleted
+        QCOMPARE(MessageBox::shown(), QStringList());
+        screen->tree()->setCurrentItem(screen->tree()->root()->child(0));
+        MessageBox::setNextAnswers({true});
+        screen->DeleteDepartment();
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Delete the department?")});
+        QCOMPARE(rows(QStringLiteral("select DeptName from Dept")), QStringList{"Works"});
+        QCOMPARE(rows(QStringLiteral("select usercode,deptid from userinfo order by usercode")), (QStringList{"1|0", "2|2", "3|7"}));
+    }
+
+    void changeDeptToTheRoot()
+    {
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        screen->RowClicked(0);
+        screen->RowClicked(1, true);
+        TfrmChDept *dialog = screen->chDeptDialog();
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->tree()->setCurrentItem(dialog->tree()->root());
+            dialog->accept();
+        });
+        screen->ChangeDept();
+        QCOMPARE(rows(QStringLiteral("select usercode,deptid from userinfo order by usercode")), (QStringList{"1|0", "2|0", "3|7"}));
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Success")});
+        QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        MessageBox::clearShown();
+        screen->ChangeDept(); // Cancel changes nothing
+        QCOMPARE(MessageBox::shown(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestEmployee)
+#include "tst_employee.moc"

@@ -1,0 +1,178 @@
+#include "dm.h"
+#include "globallists.h"
+#include "language.h"
+#include "messagebox.h"
+#include "recordinghost.h"
+#include "scheduled0.h"
+#include "scheduled1.h"
+#include "settings.h"
+#include "testhome.h"
+#include "weekdaypicker.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+
+namespace {
+
+void exec(const QString &sql)
+{
+    QSqlQuery q(DM->con1());
+    QVERIFY2(q.exec(sql), qPrintable(sql));
+}
+
+QStringList rows(const QString &sql)
+{
+    QStringList list;
+    QSqlQuery q(DM->con1());
+    q.exec(sql);
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << q.value(i).toString();
+        list << fields.join(QLatin1Char('|'));
+    }
+    return list;
+}
+
+struct RuleBench
+{
+    RuleBench()
+    {
+        MessageBox::setScripted(true);
+        QVERIFY(home.createAndConnect());
+        G_LoadLanguage();
+        G_SalaryType = 0;
+    }
+    TestHome home;
+    TDM dm;
+    RecordingHost host;
+};
+
+} // namespace
+
+class TestRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pickerText_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Sunday and Saturday") << 65 << "Sun,Sat,";
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("weekdays") << 62 << "Mon,Tue,Wed,Thu,Fri,";
+    }
+    void pickerText()
+    {
+        QFETCH(int, mask);
+        QFETCH(QString, text);
+        const QStringList names = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        QCOMPARE(WeekdayPicker::textFor(mask, names), text);
+        WeekdayPicker picker;
+        picker.setDayNames(names);
+        picker.toggleDay(0);
+        picker.toggleDay(6);
+        picker.toggleDay(3);
+        picker.toggleDay(3); // off again
+        QCOMPARE(picker.mask(), 65);
+        QCOMPARE(picker.text(), QStringLiteral("Sun,Sat,"));
+    }
+
+    void deletingARuleMakesTheFirstOneDefault()
+    {
+        RuleBench bench;
+        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('A',0)"));
+        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('B',1)"));
+        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('C',0)"));
+        exec(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('S',1)"));
+        exec(QStringLiteral("insert into userinfo (usercode,classid) values (1,3)"));
+        exec(QStringLiteral("insert into userinfo (usercode,classid) values (2,2)"));
+        TfrmScheduled0 screen(&bench.host);
+        screen.show();
+        screen.RowClicked(2); // C
+        MessageBox::setNextAnswers({true});
+        screen.Delete();
+        QCOMPARE(rows(QStringLiteral("select ClassName,DefaultRules from Scheduled0 order by ID")), (QStringList{"A|1", "B|0"}));
+        QCOMPARE(rows(QStringLiteral("select usercode,classid from userinfo order by usercode")), (QStringList{"1|1", "2|2"}));
+        QCOMPARE(rows(QStringLiteral("select DefaultRules from Scheduled1")), QStringList{"1"});
+        QCOMPARE(G_ShiftList.names(), (QStringList{"A", "B"}));
+        QCOMPARE(bench.host.discarded, QList<int>{2});
+
+        MessageBox::setNextAnswers({true});
+        screen.Delete();
+        MessageBox::clearShown();
+        screen.Delete(); // the last rule stays, without a question
+        QCOMPARE(MessageBox::shown(), QStringList());
+        QCOMPARE(rows(QStringLiteral("select count(*) from Scheduled0")), QStringList{"1"});
+    }
+
+    void savingADefaultClearsTheOthers()
+    {
+        RuleBench bench;
+        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules,RoundClock,RoundClockBL) values ('A',1,15,1)"));
+        exec(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('S',1)"));
+        TfrmScheduled0 screen(&bench.host);
+        screen.show();
+        screen.Add();
+        QVERIFY(screen.defaultBox()->isChecked()); // inherited from the rule shown last
+        screen.Save();
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Entered Information incomplete!")});
+        QVERIFY(screen.isEditing());
+        screen.nameEdit()->setText(QStringLiteral("B"));
+        screen.roundBox()->click(); // unticked: the minutes keep their value and are saved
+        QVERIFY(!screen.roundMinutes()->isEnabled());
+        screen.Save();
+        QVERIFY(!screen.isEditing());
+        QCOMPARE(rows(QStringLiteral("select ClassName,DefaultRules,RoundClockBL,RoundClock from Scheduled0 order by ID")),
+                 (QStringList{"A|0|1|15", "B|1|0|15"}));
+        QCOMPARE(rows(QStringLiteral("select DefaultRules from Scheduled1")), QStringList{"1"});
+        QCOMPARE(G_ShiftList.name(0), QStringLiteral("B"));
+    }
+
+    void modifyingKeepsTheRow()
+    {
+        RuleBench bench;
+        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules,OverTimeBl,OverTimeHourse) values ('A',1,1,8)"));
+        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('B',0)"));
+        TfrmScheduled0 screen(&bench.host);
+        screen.show();
+        screen.RowClicked(0);
+        screen.Modify();
+        QVERIFY(!screen.defaultBox()->isEnabled()); // the default cannot be un-defaulted
+        screen.overtimeHours()->setValue(7.5);
+        screen.weekdays()->setMask(65);
+        screen.Save();
+        QCOMPARE(rows(QStringLiteral("select ClassName,OverTimeHourse,WeekDay,DefaultRules from Scheduled0 order by ID")),
+                 (QStringList{"A|7.5|65|1", "B|0|0|0"}));
+    }
+
+    void shiftRules()
+    {
+        RuleBench bench;
+        G_SalaryType = 1;
+        exec(QStringLiteral("insert into Scheduled1 (ClassName,OnDuty,OffDuty,DefaultRules) values ('Night','1899-12-30 00:00:00','1899-12-30 06:00:00',1)"));
+        TfrmScheduled1 screen(&bench.host);
+        screen.show();
+        QCOMPARE(screen.model()->data(screen.model()->index(0, 2)).toString(), QString()); // midnight shows empty
+        QCOMPARE(screen.model()->data(screen.model()->index(0, 3)).toString(), QStringLiteral("06:00"));
+        screen.Modify();
+        QVERIFY(!screen.nameEdit()->isEnabled()); // a shift rule keeps its name
+        screen.onDuty()->setTime(QTime(22, 30));
+        screen.restBox()->setChecked(true);
+        screen.restMinutes()->setValue(30);
+        screen.Save();
+        QCOMPARE(rows(QStringLiteral("select ClassName,OnDuty,BLRTR,RTR from Scheduled1")), QStringList{"Night|1899-12-30 22:30:00|1|30"});
+        QCOMPARE(TfrmScheduled1::dutyText(QStringLiteral("1899-12-30 22:30:00")), QStringLiteral("22:30"));
+        G_SalaryType = 0;
+    }
+};
+
+QTEST_MAIN(TestRules)
+#include "tst_rules.moc"
