@@ -5,6 +5,7 @@
 #include "devicecommand.h"
 #include "downloadcommand.h"
 #include "initdbcommand.h"
+#include "reportcommand.h"
 #include "settings.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<InitDbCommand>());
     list.push_back(std::make_unique<DeviceCommand>());
     list.push_back(std::make_unique<DownloadCommand>());
+    list.push_back(std::make_unique<ReportCommand>());
     return list;
 }
 
