@@ -7,6 +7,8 @@
 #include "dm.h"
 #include "globallists.h"
 #include "language.h"
+#include "reportlayouts.h"
+#include "reportwriters.h"
 #include "settings.h"
 
 #include <QCommandLineParser>
@@ -38,8 +40,23 @@ int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     const qint64 deptId = parser.value(dept).toLongLong(&deptOk);
     if (!deptOk)
         return usage(QStringLiteral("--dept needs a department number"));
-    if (!parser.isSet(tables))
-        return usage(QStringLiteral("give --tables DIR"));
+    const bool writeTables = parser.isSet(tables);
+    const auto chosenLayout = G_LayoutFromName(parser.value(layout));
+    const QString chosenFormat = parser.value(format).toLower();
+    if (writeTables == parser.isSet(layout))
+        return usage(QStringLiteral("give either --tables DIR or --layout LAYOUT --format FORMAT --out FILE"));
+    if (!writeTables) {
+        if (!chosenLayout)
+            return usage(QStringLiteral("unknown layout \"%1\"").arg(parser.value(layout)));
+        if (chosenFormat != QLatin1String("pdf") && chosenFormat != QLatin1String("csv") && chosenFormat != QLatin1String("xlsx"))
+            return usage(QStringLiteral("--format needs pdf, csv or xlsx"));
+        if (!parser.isSet(outFile))
+            return usage(QStringLiteral("--out needs a file name"));
+        if (G_LayoutIsShift(*chosenLayout) != (G_SalaryType == 1))
+            return usage(QStringLiteral("layout \"%1\" belongs to the %2 calculation, but the salary type in force is %3")
+                             .arg(parser.value(layout), G_LayoutIsShift(*chosenLayout) ? QStringLiteral("shift") : QStringLiteral("hourly"),
+                                  G_SalaryType == 1 ? QStringLiteral("monthly (shift rules)") : QStringLiteral("hourly (time-card rules)")));
+    }
 
     TDM dm;
     if (!openDatabase(dm, err))
@@ -54,6 +71,24 @@ int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     if (!run.run(employees, first, last, result, {}, &error)) {
         err << "punchctl report: " << error << Qt::endl;
         return 1;
+    }
+    if (!writeTables) {
+        const QString formName = G_SalaryType == 1 ? QStringLiteral("frmReport1") : QStringLiteral("frmReport0");
+        const ReportDocument doc = G_BuildReport(*chosenLayout, result, first, last, formName);
+        const QString path = parser.value(outFile);
+        bool written = false;
+        if (chosenFormat == QLatin1String("csv"))
+            written = G_WriteTextFile(path, G_ReportToCsv(doc), &error);
+        else if (chosenFormat == QLatin1String("xlsx"))
+            written = G_WriteReportXlsx(doc, path, &error);
+        else
+            written = G_WriteReportPdf(doc, path, &error);
+        if (!written) {
+            err << "punchctl report: cannot write " << path << ": " << error << Qt::endl;
+            return 1;
+        }
+        out << employees.size() << " employees, " << doc.lines.size() << " report lines written to " << path << Qt::endl;
+        return 0;
     }
     const QDir folder(parser.value(tables));
     if (!QDir().mkpath(folder.path())) {
