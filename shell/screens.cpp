@@ -2,6 +2,7 @@
 
 #include "devicescreens.h"
 #include "personnelscreens.h"
+#include "reportscreens.h"
 #include "schedulescreens.h"
 
 void G_RegisterScreens()
@@ -9,4 +10,5 @@ void G_RegisterScreens()
     registerDeviceScreens();
     registerPersonnelScreens();
     registerScheduleScreens();
+    registerReportScreens();
 }

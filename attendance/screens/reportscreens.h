@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the two report section forms in place of their empty stand-ins.
+void registerReportScreens();

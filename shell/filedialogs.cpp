@@ -1,0 +1,46 @@
+#include "filedialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+bool scriptedMode = false;
+QStringList nextNames;
+} // namespace
+
+QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix)
+{
+    QString name;
+    if (scriptedMode) {
+        name = nextNames.isEmpty() ? QString() : nextNames.takeFirst();
+    } else {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(filter);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            name = dialog.selectedFiles().first();
+    }
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + defaultSuffix;
+    return name;
+}
+
+void FileDialogs::openWithDesktop(const QString &path)
+{
+    if (!scriptedMode)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void FileDialogs::setScripted(bool scripted)
+{
+    scriptedMode = scripted;
+    nextNames.clear();
+}
+
+void FileDialogs::setNextNames(const QStringList &names)
+{
+    nextNames = names;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+/**
+ * The save dialog of the program. Tests switch on the scripted mode: no dialog is shown and
+ * the next scripted name is returned (empty, as for Cancel, when none is left).
+ */
+class FileDialogs
+{
+public:
+    // The chosen file name with the default suffix added when it has none; empty on Cancel.
+    static QString saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix);
+    // Opens a written file with the desktop's program for it (not in scripted mode).
+    static void openWithDesktop(const QString &path);
+
+    static void setScripted(bool scripted);
+    static void setNextNames(const QStringList &names);
+};
