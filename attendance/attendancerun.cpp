@@ -16,30 +16,35 @@
 
 namespace {
 
-// A leave of the employee, in whole seconds and days.
-struct Leave
-{
-    qint64 id = 0;
-    qint64 endSecs = 0;
-    QDate firstDay;
-    QDate lastDay;
-    int classId = 0;
-    double hours = 0;
-};
-
-int weekdayIndex(const QDate &day)
-{
-    return day.dayOfWeek() % 7; // Sunday 0 ... Saturday 6
-}
-
-QString dayName(int index)
-{
-    return G_List(9).value(index);
-}
-
 int weekStart()
 {
     return G_WeekStart >= 0 && G_WeekStart <= 6 ? G_WeekStart : 0;
+}
+
+// Field positions of the working tables (see ReportTables).
+namespace User {
+constexpr int UserCode = 0, Name = 1, DeptId = 2, ClassId = 3, DeptName = 4, Pay = 5, ClassName = 6;
+}
+namespace Day {
+constexpr int UserCode = 0, Udate = 1, Weekday = 2, FirstDay = 3, RestDay = 4, HoliDay = 5, LeaveClass = 8, LeaveTime = 9;
+}
+
+QList<PeriodDay> periodDays(const QDate &from, int count, const HolidayCalendar &holidays)
+{
+    QList<PeriodDay> days;
+    for (int d = 0; d < count; ++d) {
+        PeriodDay day;
+        day.date = from.addDays(d);
+        day.text = G_DateToText(1, DateTimeValue::fromDate(day.date));
+        day.weekday = day.date.dayOfWeek() % 7;
+        day.name = G_List(9).value(day.weekday);
+        day.firstOfWeek = day.weekday == weekStart();
+        day.holiday = holidays.holidayOn(day.date);
+        day.startSecs = AttendanceRun::dayStart(day.date);
+        day.endSecs = day.startSecs + 86400;
+        days << day;
+    }
+    return days;
 }
 
 } // namespace
@@ -52,6 +57,15 @@ AttendanceRun::AttendanceRun(int salaryType)
 qint64 AttendanceRun::dayStart(const QDate &day)
 {
     return DateTimeValue::fromDate(day).msecs() / 1000;
+}
+
+QString AttendanceRun::hhmm(qint64 secs)
+{
+    const qint64 ofDay = ((secs % 86400) + 86400) % 86400;
+    const int h = static_cast<int>(ofDay / 3600);
+    const int m = static_cast<int>(ofDay / 60 % 60);
+    const QChar text[] = {QChar(u'0' + h / 10), QChar(u'0' + h % 10), QLatin1Char(':'), QChar(u'0' + m / 10), QChar(u'0' + m % 10)};
+    return QString(text, 5);
 }
 
 QList<ReportEmployee> AttendanceRun::employees(qint64 deptId, const QString &name)
@@ -75,15 +89,10 @@ QList<ReportEmployee> AttendanceRun::employees(qint64 deptId, const QString &nam
     return list;
 }
 
-bool AttendanceRun::readPunches(qint64 userCode, const QDate &from, const QDate &before, QList<Punch> &punches, QString *error)
+bool AttendanceRun::readPunches(QSqlQuery &q, qint64 userCode, QList<Punch> &punches, QString *error)
 {
     punches.clear();
-    QSqlQuery q(DM->con1());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("Select * from checkinout where userid = :userid and checktime >= :dtfr and checktime < :dtto order by checktime"));
     q.bindValue(0, userCode);
-    q.bindValue(1, DateTimeValue::fromDate(from).toDbText());
-    q.bindValue(2, DateTimeValue::fromDate(before).toDbText());
     if (!q.exec()) {
         if (error)
             *error = q.lastError().text();
@@ -101,101 +110,118 @@ bool AttendanceRun::readPunches(qint64 userCode, const QDate &from, const QDate 
     return true;
 }
 
+// All leave of the listed employees in one pass, in the order each employee's is read.
+bool AttendanceRun::readLeaves(const QList<ReportEmployee> &employees, QString *error)
+{
+    m_leaves.clear();
+    QSet<qint64> wanted;
+    for (const ReportEmployee &e : employees)
+        wanted.insert(e.userCode);
+    QSqlQuery q(DM->con1());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("Select * from userleave order by userid, begintime"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const qint64 user = q.value(QStringLiteral("Userid")).toLongLong();
+        if (!wanted.contains(user))
+            continue;
+        const auto begin = DateTimeValue::fromDbText(q.value(QStringLiteral("BeginTime")).toString());
+        const auto end = DateTimeValue::fromDbText(q.value(QStringLiteral("EndTime")).toString());
+        if (!begin || !end)
+            continue;
+        m_leaves[user].append({q.value(QStringLiteral("id")).toLongLong(), end->msecs() / 1000, begin->date(), end->date(),
+                               q.value(QStringLiteral("LeaveClassid")).toInt(), q.value(QStringLiteral("LeaveTime")).toDouble()});
+    }
+    return true;
+}
+
 bool AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate &from, const QDate &to, ReportTables &tables,
                         const std::function<void(int)> &progress, QString *error)
 {
     if (from > to)
         return true;
     tables = ReportTables::forSalaryType(m_shift ? 1 : 0);
-    if (!m_rules.load(m_shift ? 1 : 0) || !m_holidays.load(QDate::currentDate().year())) {
-        if (error)
+    if (!m_rules.load(m_shift ? 1 : 0) || !m_holidays.load(QDate::currentDate().year()) || (m_shift && !readLeaves(employees, error))) {
+        if (error && error->isEmpty())
             *error = DM->con1().lastError().text();
         return false;
     }
-    const int days = m_shift ? static_cast<int>(from.daysTo(to)) : static_cast<int>(from.daysTo(to)) + 1;
+    const int dayCount = m_shift ? static_cast<int>(from.daysTo(to)) : static_cast<int>(from.daysTo(to)) + 1;
     const QDate before = m_shift ? to : to.addDays(1);
-    const QString firstDayName = dayName(weekStart());
+    const QList<PeriodDay> days = periodDays(from, dayCount, m_holidays);
+    const QString firstDayName = G_List(9).value(weekStart());
     MemTable &users = tables.MemUser;
     MemTable &dayTable = tables.MemTemp;
     QList<Punch> punches;
-    QSqlQuery leaveQuery(DM->con1());
-    leaveQuery.prepare(QStringLiteral("Select * from userleave where userid = :userid order by begintime"));
+    // One statement for every employee's punches, prepared once.
+    QSqlQuery punchQuery(DM->con1());
+    punchQuery.setForwardOnly(true);
+    punchQuery.prepare(QStringLiteral("Select * from checkinout where userid = :userid and checktime >= :dtfr and checktime < :dtto order by checktime"));
+    punchQuery.bindValue(1, DateTimeValue::fromDate(from).toDbText());
+    punchQuery.bindValue(2, DateTimeValue::fromDate(before).toDbText());
 
     for (int e = 0; e < employees.size(); ++e) {
         const ReportEmployee &employee = employees.at(e);
         const QSqlRecord *rule = m_rules.ruleFor(employee.classId);
+        const QString userCode = QString::number(employee.userCode);
         const int userRow = users.append();
-        users.set(userRow, QStringLiteral("UserCode"), QString::number(employee.userCode));
-        users.set(userRow, QStringLiteral("Name"), employee.name);
-        users.set(userRow, QStringLiteral("DeptId"), QString::number(employee.deptId));
-        users.set(userRow, QStringLiteral("ClassId"), QString::number(employee.classId));
-        users.set(userRow, QStringLiteral("DeptName"), G_DeptNameOf(QString::number(employee.deptId)));
-        users.set(userRow, QStringLiteral("Pay"), employee.pay);
+        users.set(userRow, User::UserCode, userCode);
+        users.set(userRow, User::Name, employee.name);
+        users.set(userRow, User::DeptId, QString::number(employee.deptId));
+        users.set(userRow, User::ClassId, QString::number(employee.classId));
+        users.set(userRow, User::DeptName, G_DeptNameOf(QString::number(employee.deptId)));
+        users.set(userRow, User::Pay, employee.pay);
         if (rule)
-            users.set(userRow, QStringLiteral("ClassName"), rule->value(QStringLiteral("ClassName")).toString());
-        if (!readPunches(employee.userCode, from, before, punches, error))
+            users.set(userRow, User::ClassName, rule->value(QStringLiteral("ClassName")).toString());
+        if (!readPunches(punchQuery, employee.userCode, punches, error))
             return false;
 
-        QList<Leave> leaves;
-        if (m_shift) {
-            leaveQuery.bindValue(0, employee.userCode);
-            if (!leaveQuery.exec()) {
-                if (error)
-                    *error = leaveQuery.lastError().text();
-                return false;
-            }
-            while (leaveQuery.next()) {
-                const auto begin = DateTimeValue::fromDbText(leaveQuery.value(QStringLiteral("BeginTime")).toString());
-                const auto end = DateTimeValue::fromDbText(leaveQuery.value(QStringLiteral("EndTime")).toString());
-                if (!begin || !end)
-                    continue;
-                leaves.append({leaveQuery.value(QStringLiteral("id")).toLongLong(), end->msecs() / 1000, begin->date(), end->date(),
-                               leaveQuery.value(QStringLiteral("LeaveClassid")).toInt(), leaveQuery.value(QStringLiteral("LeaveTime")).toDouble()});
-            }
-        }
+        const HourlyRule hourly = hourlyRule(rule);
+        const ShiftRule shift = shiftRule(rule);
+        const QList<LeavePeriod> leaves = m_leaves.value(employee.userCode);
         int leaveCursor = 0;
         QSet<qint64> leavesCarried; // each leave's hours are carried by one day only
 
         // An employee without a time-card rule rests every day.
         const int mask = rule ? rule->value(QStringLiteral("WeekDay")).toInt() : (m_shift ? 0 : 255);
-        int week = weekdayIndex(from) == weekStart() ? 0 : 1;
+        int week = days.isEmpty() || days.first().firstOfWeek ? 0 : 1;
         double weekHours = 0;
         int next = 0;
-        for (int d = 0; d < days; ++d) {
-            const QDate day = from.addDays(d);
+        for (const PeriodDay &day : days) {
             const int dayRow = dayTable.append();
-            dayTable.set(dayRow, 0, QString::number(employee.userCode));
-            dayTable.set(dayRow, 1, G_DateToText(1, DateTimeValue::fromDate(day)));
-            if (weekdayIndex(day) == weekStart()) {
+            dayTable.set(dayRow, Day::UserCode, userCode);
+            dayTable.set(dayRow, Day::Udate, day.text);
+            if (day.firstOfWeek) {
                 ++week;
                 weekHours = 0;
-                dayTable.set(dayRow, QStringLiteral("FirstDay"), firstDayName);
+                dayTable.set(dayRow, Day::FirstDay, firstDayName);
             }
-            dayTable.set(dayRow, QStringLiteral("Weekday"), dayName(weekdayIndex(day)));
-            if (mask & (1 << weekdayIndex(day)))
-                dayTable.set(dayRow, QStringLiteral("RestDay"), firstDayName);
-            const QString holiday = m_holidays.holidayOn(day);
-            if (!holiday.isNull()) {
-                dayTable.set(dayRow, QStringLiteral("HoliDay"), holiday);
-                dayTable.set(dayRow, QStringLiteral("RestDay"), holiday);
+            dayTable.set(dayRow, Day::Weekday, day.name);
+            if (mask & (1 << day.weekday))
+                dayTable.set(dayRow, Day::RestDay, firstDayName);
+            if (!day.holiday.isNull()) {
+                dayTable.set(dayRow, Day::HoliDay, day.holiday);
+                dayTable.set(dayRow, Day::RestDay, day.holiday);
             }
             if (m_shift) {
-                const qint64 midnight = dayStart(day);
-                while (leaveCursor < leaves.size() && leaves.at(leaveCursor).endSecs < midnight)
+                while (leaveCursor < leaves.size() && leaves.at(leaveCursor).endSecs < day.startSecs)
                     ++leaveCursor;
                 if (leaveCursor < leaves.size()) {
-                    const Leave &leave = leaves.at(leaveCursor);
-                    if (leave.firstDay <= day && day <= leave.lastDay) {
-                        dayTable.set(dayRow, QStringLiteral("LeaveClass"), QString::number(leave.classId));
+                    const LeavePeriod &leave = leaves.at(leaveCursor);
+                    if (leave.firstDay <= day.date && day.date <= leave.lastDay) {
+                        dayTable.set(dayRow, Day::LeaveClass, QString::number(leave.classId));
                         if (!leavesCarried.contains(leave.id)) {
                             leavesCarried.insert(leave.id);
-                            dayTable.set(dayRow, QStringLiteral("LeaveTime"), leave.hours);
+                            dayTable.set(dayRow, Day::LeaveTime, leave.hours);
                         }
                     }
                 }
-                shiftDay(rule, day, userRow, dayRow, week, punches, next, tables);
+                shiftDay(shift, day, userRow, dayRow, week, punches, next, tables);
             } else {
-                hourlyDay(employee, rule, day, dayRow, week, punches, next, weekHours, tables);
+                hourlyDay(employee, hourly, day, dayRow, week, punches, next, weekHours, tables);
             }
         }
         if (progress)

@@ -5,8 +5,11 @@
 #include "rulebook.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+
+class QSqlQuery;
 
 #include <functional>
 
@@ -26,6 +29,30 @@ struct Punch
     qint64 secs = 0; // seconds since 1899-12-30 00:00
     int sensorId = 0;
     QString reason;
+};
+
+// A leave as the shift calculation reads it.
+struct LeavePeriod
+{
+    qint64 id = 0;
+    qint64 endSecs = 0;
+    QDate firstDay;
+    QDate lastDay;
+    int classId = 0;
+    double hours = 0;
+};
+
+// What every employee's day row of one calendar day shares.
+struct PeriodDay
+{
+    QDate date;
+    QString text;      // in the configured date format
+    QString name;      // weekday name
+    int weekday = 0;   // 0 Sunday ... 6 Saturday
+    bool firstOfWeek = false;
+    QString holiday;   // null when none
+    qint64 startSecs = 0;
+    qint64 endSecs = 0; // start of the next day
 };
 
 /**
@@ -52,15 +79,43 @@ public:
     bool isShift() const { return m_shift; }
     // Whole seconds of a day start.
     static qint64 dayStart(const QDate &day);
+    static QString hhmm(qint64 secs);
+
+    struct HourlyRule
+    {
+        int overtimeOn = 0;
+        int overtimeType = 0;
+        double threshold = 0;
+        double regularRate = 1;
+        double overtimeRate = 1;
+        double roundMinutes = 1;
+    };
+    struct ShiftRule
+    {
+        bool present = false;
+        int restOn = 0;
+        int restMinutes = 0;
+        int earlyOn = 0;
+        int earlyMinutes = 0;
+        int lateOn = 0;
+        double lateMinutes = 0;
+        int weekendOn = 0;
+        qint64 onDuty = 0; // seconds since midnight
+        qint64 offDuty = 0;
+    };
+    static HourlyRule hourlyRule(const QSqlRecord *rule);
+    static ShiftRule shiftRule(const QSqlRecord *rule);
 
 private:
-    bool readPunches(qint64 userCode, const QDate &from, const QDate &before, QList<Punch> &punches, QString *error);
-    void hourlyDay(const ReportEmployee &e, const QSqlRecord *rule, const QDate &day, int dayRow, int week,
+    bool readPunches(QSqlQuery &query, qint64 userCode, QList<Punch> &punches, QString *error);
+    bool readLeaves(const QList<ReportEmployee> &employees, QString *error);
+    void hourlyDay(const ReportEmployee &e, const HourlyRule &r, const PeriodDay &day, int dayRow, int week,
                    const QList<Punch> &punches, int &next, double &weekHours, ReportTables &t);
-    void shiftDay(const QSqlRecord *rule, const QDate &day, int userRow, int dayRow, int week, const QList<Punch> &punches,
+    void shiftDay(const ShiftRule &r, const PeriodDay &day, int userRow, int dayRow, int week, const QList<Punch> &punches,
                   int &next, ReportTables &t);
 
     bool m_shift;
     RuleBook m_rules;
     HolidayCalendar m_holidays;
+    QHash<qint64, QList<LeavePeriod>> m_leaves;
 };

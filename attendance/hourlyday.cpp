@@ -2,36 +2,28 @@
 
 #include "attendancerun.h"
 
-#include "datehelpers.h"
-#include "datetimevalue.h"
 #include "language.h"
 #include "roundclock.h"
 
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
-
-QString hhmm(qint64 secs)
-{
-    return DateTimeValue::fromMSecs(secs * 1000).time().toString(QStringLiteral("HH:mm"));
-}
 
 double hoursBetween(qint64 fromSecs, qint64 toSecs)
 {
     return static_cast<double>(toSecs - fromSecs) / 3600.0;
 }
 
-struct HourlyRule
-{
-    int overtimeOn = 0;
-    int overtimeType = 0;
-    double threshold = 0;
-    double regularRate = 1;
-    double overtimeRate = 1;
-    double roundMinutes = 1;
-};
+namespace Detail {
+constexpr int UserCode = 0, Week = 1, Date = 2, WeekDay = 3, In = 4, Out = 5, InType = 6, OutType = 7, InDetail = 8, OutDetail = 9,
+              Hours = 10, Work = 11, Over = 12, Break = 13, Pay = 14;
+}
+constexpr int DayRestDay = 4, DayWorkTimes = 6, DayWorkHours = 7;
 
-HourlyRule valuesOf(const QSqlRecord *rule)
+} // namespace
+
+AttendanceRun::HourlyRule AttendanceRun::hourlyRule(const QSqlRecord *rule)
 {
     HourlyRule r;
     if (!rule)
@@ -47,29 +39,23 @@ HourlyRule valuesOf(const QSqlRecord *rule)
     return r;
 }
 
-} // namespace
-
-void AttendanceRun::hourlyDay(const ReportEmployee &e, const QSqlRecord *rule, const QDate &day, int dayRow, int week,
+void AttendanceRun::hourlyDay(const ReportEmployee &e, const HourlyRule &r, const PeriodDay &day, int dayRow, int week,
                               const QList<Punch> &punches, int &next, double &weekHours, ReportTables &t)
 {
-    const HourlyRule r = valuesOf(rule);
     if (r.overtimeType == 0)
         weekHours = 0;
     auto G = [&r](double hours) { return G_RoundClock(0, hours, r.roundMinutes); };
     MemTable &detail = t.MemUClass;
-    static const int fUser = 0, fWeek = 1, fDate = 2, fWeekDay = 3, fIn = 4, fOut = 5, fInType = 6, fOutType = 7, fInDetail = 8,
-                     fOutDetail = 9, fHours = 10, fWork = 11, fOver = 12, fBreak = 13, fPay = 14;
-    const QString date = t.MemTemp.value(dayRow, 1).toString();
-    const QString weekdayName = t.MemTemp.value(dayRow, 2).toString();
-    const bool restDay = !t.MemTemp.value(dayRow, 4).toString().isEmpty();
-    const QString manual = G_Msg(30);
+    const bool restDay = !t.MemTemp.value(dayRow, DayRestDay).toString().isEmpty();
+    const QString userCode = t.MemTemp.value(dayRow, 0).toString();
+    const QString weekText = QString::number(week);
 
     auto startRow = [&] {
         const int at = detail.append();
-        detail.set(at, fUser, QString::number(e.userCode));
-        detail.set(at, fWeek, QString::number(week));
-        detail.set(at, fDate, date);
-        detail.set(at, fWeekDay, weekdayName);
+        detail.set(at, Detail::UserCode, userCode);
+        detail.set(at, Detail::Week, weekText);
+        detail.set(at, Detail::Date, day.text);
+        detail.set(at, Detail::WeekDay, day.name);
         return at;
     };
     int current = startRow();
@@ -79,26 +65,25 @@ void AttendanceRun::hourlyDay(const ReportEmployee &e, const QSqlRecord *rule, c
     qint64 previousOut = 0;
     int pairs = 0;
     double daySum = 0;
-    const qint64 dayEnd = dayStart(day.addDays(1));
-    while (next < punches.size() && punches.at(next).secs < dayEnd) {
+    while (next < punches.size() && punches.at(next).secs < day.endSecs) {
         const Punch &p = punches.at(next++);
         if (!open) {
             open = true;
             in = p.secs;
-            detail.set(current, fIn, hhmm(in));
-            detail.set(current, fInDetail, p.reason);
+            detail.set(current, Detail::In, hhmm(in));
+            detail.set(current, Detail::InDetail, p.reason);
             if (p.sensorId < 0)
-                detail.set(current, fInType, manual);
+                detail.set(current, Detail::InType, G_Msg(30));
             continue;
         }
         if (static_cast<double>(p.secs - in) < r.roundMinutes * 60)
             continue; // a repeated punch
-        detail.set(current, fOutDetail, p.reason);
+        detail.set(current, Detail::OutDetail, p.reason);
         if (p.sensorId < 0)
-            detail.set(current, fOutType, manual);
+            detail.set(current, Detail::OutType, G_Msg(30));
         const double h = G_RoundTo2(hoursBetween(in, p.secs));
-        detail.set(current, fOut, hhmm(p.secs));
-        detail.set(current, fHours, h);
+        detail.set(current, Detail::Out, hhmm(p.secs));
+        detail.set(current, Detail::Hours, h);
         double work = 0;
         double over = 0;
         if (restDay) {
@@ -109,10 +94,10 @@ void AttendanceRun::hourlyDay(const ReportEmployee &e, const QSqlRecord *rule, c
         } else {
             work = G(h);
         }
-        detail.set(current, fWork, work);
-        detail.set(current, fOver, over);
-        detail.set(current, fBreak, haveOut ? G(hoursBetween(previousOut, in)) : 0.0);
-        detail.set(current, fPay, (work * r.regularRate + over * r.overtimeRate) * e.pay);
+        detail.set(current, Detail::Work, work);
+        detail.set(current, Detail::Over, over);
+        detail.set(current, Detail::Break, haveOut ? G(hoursBetween(previousOut, in)) : 0.0);
+        detail.set(current, Detail::Pay, (work * r.regularRate + over * r.overtimeRate) * e.pay);
         ++pairs;
         daySum += h;
         weekHours += work;
@@ -124,6 +109,6 @@ void AttendanceRun::hourlyDay(const ReportEmployee &e, const QSqlRecord *rule, c
     // The row left over stays when it holds an in-punch, or when the day has no pair at all.
     if (!open && pairs > 0)
         detail.removeLast();
-    t.MemTemp.set(dayRow, QStringLiteral("WorkTimes"), pairs);
-    t.MemTemp.set(dayRow, QStringLiteral("WorkHours"), daySum);
+    t.MemTemp.set(dayRow, DayWorkTimes, pairs);
+    t.MemTemp.set(dayRow, DayWorkHours, daySum);
 }

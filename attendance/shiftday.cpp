@@ -5,22 +5,10 @@
 #include "datetimevalue.h"
 #include "roundclock.h"
 
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
-
-struct ShiftRule
-{
-    int restOn = 0;
-    int restMinutes = 0;
-    int earlyOn = 0;
-    int earlyMinutes = 0;
-    int lateOn = 0;
-    double lateMinutes = 0;
-    int weekendOn = 0;
-    qint64 onDuty = 0;  // seconds since midnight
-    qint64 offDuty = 0;
-};
 
 qint64 timeOfDay(const QVariant &stored)
 {
@@ -28,11 +16,28 @@ qint64 timeOfDay(const QVariant &stored)
     return value ? value->time().msecsSinceStartOfDay() / 1000 : 0;
 }
 
-ShiftRule valuesOf(const QSqlRecord *rule)
+double hours(qint64 secs)
+{
+    return static_cast<double>(secs) / 3600.0;
+}
+
+namespace Detail {
+constexpr int UserCode = 0, Week = 1, Date = 2, In = 3, Out = 4, Hours = 5, Work = 6, Over = 7, Late = 8, Early = 9, Absence = 10,
+              LeaveClass = 11, LeaveTime = 12;
+}
+namespace User {
+constexpr int Absence = 7, Early = 8, Late = 9, LeaveTime = 10, BusinessTime = 11, OverTime = 12, Duty = 13, Actual = 14, WorkHours = 15;
+}
+constexpr int DayRestDay = 4, DayLeaveClass = 8, DayLeaveTime = 9;
+
+} // namespace
+
+AttendanceRun::ShiftRule AttendanceRun::shiftRule(const QSqlRecord *rule)
 {
     ShiftRule r;
     if (!rule)
         return r;
+    r.present = true;
     r.restOn = rule->value(QStringLiteral("BLRTR")).toInt();
     r.restMinutes = rule->value(QStringLiteral("RTR")).toInt();
     r.earlyOn = rule->value(QStringLiteral("BlInOvertime")).toInt();
@@ -45,39 +50,25 @@ ShiftRule valuesOf(const QSqlRecord *rule)
     return r;
 }
 
-double hours(qint64 secs)
+void AttendanceRun::shiftDay(const ShiftRule &r, const PeriodDay &day, int userRow, int dayRow, int week, const QList<Punch> &punches,
+                             int &next, ReportTables &t)
 {
-    return static_cast<double>(secs) / 3600.0;
-}
-
-QString hhmm(qint64 secs)
-{
-    return DateTimeValue::fromMSecs(secs * 1000).time().toString(QStringLiteral("HH:mm"));
-}
-
-} // namespace
-
-void AttendanceRun::shiftDay(const QSqlRecord *rule, const QDate &day, int userRow, int dayRow, int week,
-                             const QList<Punch> &punches, int &next, ReportTables &t)
-{
-    const ShiftRule r = valuesOf(rule);
     MemTable &detail = t.MemUClass;
     MemTable &users = t.MemUser;
     const int row = detail.append();
-    detail.set(row, QStringLiteral("UserCode"), t.MemTemp.value(dayRow, 0));
-    detail.set(row, QStringLiteral("WeekINC"), QString::number(week));
-    detail.set(row, QStringLiteral("UDate"), t.MemTemp.value(dayRow, 1));
-    const QVariant leaveClass = t.MemTemp.value(dayRow, QStringLiteral("LeaveClass"));
-    const QVariant leaveTime = t.MemTemp.value(dayRow, QStringLiteral("LeaveTime"));
-    detail.set(row, QStringLiteral("LeaveClass"), leaveClass);
-    detail.set(row, QStringLiteral("LeaveTime"), leaveTime);
-    const bool restDay = !t.MemTemp.value(dayRow, QStringLiteral("RestDay")).toString().isEmpty();
+    detail.set(row, Detail::UserCode, t.MemTemp.value(dayRow, 0));
+    detail.set(row, Detail::Week, QString::number(week));
+    detail.set(row, Detail::Date, day.text);
+    const QVariant leaveClass = t.MemTemp.value(dayRow, DayLeaveClass);
+    const QVariant leaveTime = t.MemTemp.value(dayRow, DayLeaveTime);
+    detail.set(row, Detail::LeaveClass, leaveClass);
+    detail.set(row, Detail::LeaveTime, leaveTime);
+    const bool restDay = !t.MemTemp.value(dayRow, DayRestDay).toString().isEmpty();
 
-    const qint64 dayEnd = dayStart(day.addDays(1));
     int count = 0;
     qint64 first = 0;
     qint64 last = 0;
-    while (next < punches.size() && punches.at(next).secs < dayEnd) {
+    while (next < punches.size() && punches.at(next).secs < day.endSecs) {
         const qint64 secs = punches.at(next++).secs;
         if (count++ == 0)
             first = secs;
@@ -85,21 +76,21 @@ void AttendanceRun::shiftDay(const QSqlRecord *rule, const QDate &day, int userR
             last = secs;
     }
     if (count > 0)
-        detail.set(row, QStringLiteral("InTime"), hhmm(first));
+        detail.set(row, Detail::In, hhmm(first));
     double absence = 0;
     if (count < 2) {
         absence = 1;
     } else {
-        detail.set(row, QStringLiteral("OutTime"), hhmm(last));
+        detail.set(row, Detail::Out, hhmm(last));
         const double span = G_RoundTo2(hours(last - first));
-        detail.set(row, QStringLiteral("Hours"), span);
+        detail.set(row, Detail::Hours, span);
         double work = 0;
         double over = 0;
         double late = 0;
         double early = 0;
-        if (rule && !restDay) {
-            const qint64 in = first - dayStart(day);
-            const qint64 out = last - dayStart(day);
+        if (r.present && !restDay) {
+            const qint64 in = first - day.startSecs;
+            const qint64 out = last - day.startSecs;
             const double before = G_RoundTo2(hours(r.onDuty - in));
             if (before <= 0)
                 late = -before;
@@ -115,30 +106,28 @@ void AttendanceRun::shiftDay(const QSqlRecord *rule, const QDate &day, int userR
             work = G_RoundTo2(hours(end - start));
             if (r.restOn > 0)
                 work = work < r.restMinutes / 60.0 ? 0 : G_RoundTo2(work - r.restMinutes / 60.0);
-        } else if (rule && r.weekendOn == 1) {
+        } else if (r.present && r.weekendOn == 1) {
             over = span;
         }
-        // Lateness of exactly zero prints as 0, not -0.
-        detail.set(row, QStringLiteral("WorkHours"), work);
-        detail.set(row, QStringLiteral("OverHours"), over);
-        detail.set(row, QStringLiteral("Late"), late + 0.0);
-        detail.set(row, QStringLiteral("Early"), early + 0.0);
-        users.add(userRow, users.fieldIndex(QStringLiteral("Actual")), 1);
-        users.add(userRow, users.fieldIndex(QStringLiteral("Early")), early);
-        users.add(userRow, users.fieldIndex(QStringLiteral("Late")), late);
-        if (!leaveTime.toString().isEmpty()) {
-            const bool business = leaveClass.toString() == QLatin1String("0");
-            users.add(userRow, users.fieldIndex(business ? QStringLiteral("BusinessTime") : QStringLiteral("LeaveTime")), leaveTime.toDouble());
-        }
-        users.add(userRow, users.fieldIndex(QStringLiteral("OverTime")), over);
-        users.add(userRow, users.fieldIndex(QStringLiteral("WorkHours")), work);
+        // + 0.0 turns a negative zero into zero, so it never prints as -0.
+        detail.set(row, Detail::Work, work);
+        detail.set(row, Detail::Over, over);
+        detail.set(row, Detail::Late, late + 0.0);
+        detail.set(row, Detail::Early, early + 0.0);
+        users.add(userRow, User::Actual, 1);
+        users.add(userRow, User::Early, early);
+        users.add(userRow, User::Late, late);
+        if (!leaveTime.toString().isEmpty())
+            users.add(userRow, leaveClass.toString() == QLatin1String("0") ? User::BusinessTime : User::LeaveTime, leaveTime.toDouble());
+        users.add(userRow, User::OverTime, over);
+        users.add(userRow, User::WorkHours, work);
     }
-    if (rule) {
+    if (r.present) {
         if (restDay)
             absence = 0;
         else
-            users.add(userRow, users.fieldIndex(QStringLiteral("Duty")), 1);
+            users.add(userRow, User::Duty, 1);
     }
-    detail.set(row, QStringLiteral("Absence"), absence);
-    users.add(userRow, users.fieldIndex(QStringLiteral("Absence")), absence);
+    detail.set(row, Detail::Absence, absence);
+    users.add(userRow, User::Absence, absence);
 }

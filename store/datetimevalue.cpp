@@ -31,8 +31,42 @@ DateTimeValue DateTimeValue::current()
     return fromDateTime(QDateTime::currentDateTime());
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" read digit by digit: report runs read one per punch.
+std::optional<DateTimeValue> fromCanonical(const QString &text)
+{
+    if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-') || text.at(10) != QLatin1Char(' ')
+        || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
+        return std::nullopt;
+    auto digits = [&text](int at, int count, bool *ok) {
+        int value = 0;
+        for (int i = at; i < at + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9') {
+                *ok = false;
+                return 0;
+            }
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    bool ok = true;
+    const QDate date(digits(0, 4, &ok), digits(5, 2, &ok), digits(8, 2, &ok));
+    const int h = digits(11, 2, &ok);
+    const int m = digits(14, 2, &ok);
+    const int s = digits(17, 2, &ok);
+    if (!ok || !date.isValid() || h > 23 || m > 59 || s > 59)
+        return std::nullopt;
+    return DateTimeValue::fromDate(date).addSecs(h * 3600 + m * 60 + s);
+}
+
+} // namespace
+
 std::optional<DateTimeValue> DateTimeValue::fromDbText(const QString &text)
 {
+    if (const auto fast = fromCanonical(text))
+        return fast;
     const QString trimmed = text.trimmed();
     QDateTime parsed = QDateTime::fromString(trimmed, dbFormat);
     if (!parsed.isValid()) {
