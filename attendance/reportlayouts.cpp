@@ -5,9 +5,14 @@
 #include "language.h"
 #include "reportfunctions.h"
 
+#include <QHash>
+
 #include <functional>
 
 namespace {
+
+// Collects the fixed texts while the language file is generated.
+QList<QPair<QString, QPair<QString, QString>>> *recordedTexts = nullptr;
 
 // The fixed texts of a layout, each under its own key of the language file.
 class LayoutTexts
@@ -17,14 +22,23 @@ public:
         : m_section(std::move(section))
     {
     }
+    // The same text always has the same key, however often a layout prints it.
     QString operator()(const char *text)
     {
-        return G_ReadLngString(m_section, QStringLiteral("Memo%1").arg(m_next++), QString::fromUtf8(text));
+        const QString english = QString::fromUtf8(text);
+        const auto known = m_read.constFind(english);
+        if (known != m_read.constEnd())
+            return *known;
+        const QString key = QStringLiteral("Memo%1").arg(m_next++);
+        if (recordedTexts)
+            recordedTexts->append({m_section, {key, english}});
+        return *m_read.insert(english, G_ReadLngString(m_section, key, english));
     }
 
 private:
     QString m_section;
     int m_next = 1;
+    QHash<QString, QString> m_read;
 };
 
 QString num(double value)
@@ -231,6 +245,40 @@ ReportDocument shiftDaily(const ReportTables &tables, const QString &section)
 
 } // namespace
 
+QList<QPair<QString, QPair<QString, QString>>> G_ReportTexts()
+{
+    QList<QPair<QString, QPair<QString, QString>>> texts;
+    recordedTexts = &texts;
+    // A run with one employee and one day passes every fixed text of every layout.
+    for (const int salaryType : {0, 1}) {
+        ReportTables tables = ReportTables::forSalaryType(salaryType);
+        const int user = tables.MemUser.append();
+        tables.MemUser.set(user, 0, QStringLiteral("1"));
+        const int detail = tables.MemUClass.append();
+        tables.MemUClass.set(detail, 0, QStringLiteral("1"));
+        const QString form = salaryType == 1 ? QStringLiteral("frmReport1") : QStringLiteral("frmReport0");
+        for (ReportLayout layout : {ReportLayout::Daily, ReportLayout::TimeCard, ReportLayout::Weekly, ReportLayout::Payroll,
+                                    ReportLayout::General, ReportLayout::ShiftDaily}) {
+            if (G_LayoutIsShift(layout) == (salaryType == 1))
+                G_BuildReport(layout, tables, QDate(2026, 1, 1), QDate(2026, 1, 1), form);
+        }
+    }
+    recordedTexts = nullptr;
+    // The payroll's period words are read under their own keys.
+    texts.append({QStringLiteral("frmReport0_frprt4"), {QStringLiteral("Memo40"), QStringLiteral("For the period of ")}});
+    texts.append({QStringLiteral("frmReport0_frprt4"), {QStringLiteral("Memo41"), QStringLiteral("to")}});
+    // Each text once per section and key.
+    QList<QPair<QString, QPair<QString, QString>>> unique;
+    for (const auto &entry : texts) {
+        bool seen = false;
+        for (const auto &kept : unique)
+            seen = seen || (kept.first == entry.first && kept.second.first == entry.second.first);
+        if (!seen)
+            unique.append(entry);
+    }
+    return unique;
+}
+
 std::optional<ReportLayout> G_LayoutFromName(const QString &name)
 {
     static const QList<QPair<QString, ReportLayout>> names = {
@@ -305,8 +353,8 @@ ReportDocument G_BuildReport(ReportLayout layout, const ReportTables &tables, co
         };
         const QString period = G_ReadLngString(formName + QStringLiteral("_frprt4"), QStringLiteral("Memo40"), QStringLiteral("For the period of "));
         const QString toWord = G_ReadLngString(formName + QStringLiteral("_frprt4"), QStringLiteral("Memo41"), QStringLiteral("to"));
-        const QStringList subtitle = {period + G_DateToText(1, DateTimeValue::fromDate(from)) + QLatin1Char(' ') + toWord + QLatin1Char(' ')
-                                      + G_DateToText(1, DateTimeValue::fromDate(to))};
+        const QStringList subtitle = {period.trimmed() + QLatin1Char(' ') + G_DateToText(1, DateTimeValue::fromDate(from)) + QLatin1Char(' ')
+                                      + toWord.trimmed() + QLatin1Char(' ') + G_DateToText(1, DateTimeValue::fromDate(to))};
         doc = hourly({"Complete Payroll Report", {}, {"Week", "DateWorked", "In", "Out", "Hours", "Break", "Work", "OverTime", "Day Total"},
                       QString(), row,
                       {QStringLiteral("Hours"), QStringLiteral("BreakHours"), QStringLiteral("WorkHours"), QStringLiteral("OverHours")}, 4,

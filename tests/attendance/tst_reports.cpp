@@ -114,6 +114,26 @@ private slots:
         QCOMPARE(csv, golden(QStringLiteral("weekly.csv")));
     }
 
+    void translatedTextsOnEveryEmployee()
+    {
+        TestHome home;
+        QByteArray lng("\xFF\xFE", 2);
+        for (const QChar c : QStringLiteral("[frmReport0_frprt1]\r\nMemo10=Nom:\r\n[frmReport0_frprt4]\r\nMemo40=Du\r\nMemo41=au\r\n")) {
+            lng.append(static_cast<char>(c.unicode() & 0xFF));
+            lng.append(static_cast<char>(c.unicode() >> 8));
+        }
+        home.writeFile(QStringLiteral("Languages/English.lng"), lng);
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        G_LoadLanguage();
+        const ReportTables tables = fixtureRun(0);
+        const QString daily = G_ReportToCsv(G_BuildReport(ReportLayout::Daily, tables, QDate(), QDate(), QStringLiteral("frmReport0")));
+        QCOMPARE(daily.count(QStringLiteral("Nom:,")), 2);
+        QCOMPARE(daily.count(QStringLiteral("Name:")), 0);
+        const QString payroll = G_ReportToCsv(G_BuildReport(ReportLayout::Payroll, tables, QDate(2026, 3, 1), QDate(2026, 3, 7), QStringLiteral("frmReport0")));
+        QVERIFY(payroll.contains(QStringLiteral("Du 2026-03-01 au 2026-03-07")));
+    }
+
     void workingTablesAsCsv()
     {
         TestHome home;

@@ -4,7 +4,9 @@
 #include "terminalsimulator.h"
 #include "testhome.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -104,6 +106,43 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 60);
         QCOMPARE(q.value(1).toInt(), 60);
         QCOMPARE(q.value(2).toInt(), 4);
+    }
+
+    void reportTablesAndLayouts()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        {
+            TDM dm;
+            QVERIFY(dm.connectTo(G_DBConnection));
+            QSqlQuery q(dm.con1());
+            for (const char *sql : {"insert into Scheduled0 (ClassName,WeekDay,OverTimeHourse,RegularPayRate,OverTimePayRate,RoundClock,DefaultRules) "
+                                    "values ('Std',65,8,1,1.5,0,1)",
+                                    "insert into userinfo (usercode,name,classid,pay) values (5,'Eve',1,10)",
+                                    "insert into Checkinout (Userid,CheckTime,Sensorid) values (5,'2026-03-02 08:00:00',1)",
+                                    "insert into Checkinout (Userid,CheckTime,Sensorid) values (5,'2026-03-02 17:30:00',1)"})
+                QVERIFY2(q.exec(QString::fromLatin1(sql)), sql);
+        }
+        QTemporaryDir out;
+        const Run tables = punchctl(home.path(), {"report", "--from", "2026-03-02", "--to", "2026-03-02", "--tables", out.path()});
+        QCOMPARE(tables.status, 0);
+        QFile detail(out.filePath(QStringLiteral("MemUClass.csv")));
+        QVERIFY(detail.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(detail.readAll()),
+                 QStringLiteral("UserCode,WeekINC,UDate,WeekDay,InTime,OutTime,InAddType,OutAddType,InAddDeail,OutAddDeail,Hours,WorkHours,OverHours,BreakHours,PayAmount\r\n"
+                                "5,1,2026-03-02,Mon,08:00,17:30,,,,,9.5,8,1.5,0,102.5\r\n"));
+        QVERIFY(QFile::exists(out.filePath(QStringLiteral("MemUser.csv"))));
+        QVERIFY(QFile::exists(out.filePath(QStringLiteral("MemTemp.csv"))));
+
+        const QString csv = out.filePath(QStringLiteral("weekly.csv"));
+        QCOMPARE(punchctl(home.path(), {"report", "--from", "2026-03-01", "--to", "2026-03-07", "--layout", "weekly", "--format", "csv", "--out", csv}).status, 0);
+        QFile weekly(csv);
+        QVERIFY(weekly.open(QIODevice::ReadOnly));
+        QVERIFY(weekly.readAll().contains("Total Time,,,9.5,8,0,8,1.5,102.5"));
+        const Run wrongKind = punchctl(home.path(), {"report", "--from", "2026-03-01", "--to", "2026-03-07", "--layout", "general", "--format", "csv", "--out", csv});
+        QVERIFY(wrongKind.status != 0);
+        QVERIFY(wrongKind.err.contains(QStringLiteral("shift")));
+        QVERIFY(punchctl(home.path(), {"report", "--from", "2026-13-01", "--to", "2026-03-07", "--tables", out.path()}).status != 0);
     }
 
     void failedTerminalMakesTheRunFail()

@@ -3,6 +3,7 @@
 
 #include "formtranslator.h"
 #include "languagedefaults.h"
+#include "reportlayouts.h"
 #include "translatableforms.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,6 +51,18 @@ int main(int argc, char *argv[])
     addSection(lines, SysMsg, messageKeys);
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
+    // The fixed texts of the report layouts, one section per layout.
+    QList<QPair<QString, QList<QPair<QString, QString>>>> reports;
+    for (const auto &[section, text] : G_ReportTexts()) {
+        auto group = std::find_if(reports.begin(), reports.end(), [&section](const auto &r) { return r.first == section; });
+        if (group == reports.end()) {
+            reports.append({section, {}});
+            group = reports.end() - 1;
+        }
+        group->second.append(text);
+    }
+    for (const auto &[section, texts] : reports)
+        addSection(lines, section, texts);
 
     const QString path = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(QFileInfo(path).path());
