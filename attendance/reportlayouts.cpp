@@ -77,7 +77,7 @@ QStringList padded(QStringList cells, int columns)
     return cells;
 }
 
-struct HourlySpec
+struct HourlyLayout
 {
     const char *title;
     QList<const char *> bandHeads;
@@ -104,33 +104,33 @@ void employeeHeader(ReportDocument &doc, LayoutTexts &t, const ReportTables &tab
     Q_UNUSED(tables)
 }
 
-ReportDocument hourly(const HourlySpec &spec, const ReportTables &tables, const QString &section, const QStringList &subtitle)
+ReportDocument hourly(const HourlyLayout &shape, const ReportTables &tables, const QString &section, const QStringList &subtitle)
 {
     ReportDocument doc;
     LayoutTexts t(section);
     const MemTable &detail = tables.MemUClass;
     ReportFunctions fn(&tables.MemUser);
     QStringList heads;
-    for (const char *head : spec.heads)
+    for (const char *head : shape.heads)
         heads << t(head);
     const int columns = static_cast<int>(heads.size());
     for (int c = 0; c < columns; ++c)
         doc.columnWidths << (c == 0 ? 3 : 2);
-    for (int c = spec.sumColumn; c < columns; ++c)
+    for (int c = shape.sumColumn; c < columns; ++c)
         doc.numericColumns << c;
-    doc.add(ReportLine::Title, padded({t(spec.title)}, columns));
+    doc.add(ReportLine::Title, padded({t(shape.title)}, columns));
     if (!subtitle.isEmpty())
         doc.add(ReportLine::Subtitle, padded(subtitle, columns));
-    const bool headsPerEmployee = spec.groupField.isEmpty();
+    const bool headsPerEmployee = shape.groupField.isEmpty();
     bool firstEmployee = true;
     for (const auto &[first, end] : runs(detail, 0, detail.rowCount(), QStringLiteral("UserCode"))) {
         const QString userCode = detail.text(first, QStringLiteral("UserCode"));
-        employeeHeader(doc, t, tables, fn, userCode, !firstEmployee, spec.bandHeads);
+        employeeHeader(doc, t, tables, fn, userCode, !firstEmployee, shape.bandHeads);
         firstEmployee = false;
         fn.fr_weekinc(QString());
         if (headsPerEmployee)
             doc.add(ReportLine::ColumnHeads, heads);
-        const QString group = headsPerEmployee ? QStringLiteral("WeekINC") : spec.groupField;
+        const QString group = headsPerEmployee ? QStringLiteral("WeekINC") : shape.groupField;
         for (const auto &[gFirst, gEnd] : runs(detail, first, end, group)) {
             fn.fr_BreakHours(QString(), QString());
             if (!headsPerEmployee) {
@@ -139,20 +139,20 @@ ReportDocument hourly(const HourlySpec &spec, const ReportTables &tables, const 
             }
             // The payroll resets its break memory per day inside the week.
             for (int row = gFirst; row < gEnd; ++row)
-                doc.add(ReportLine::Detail, padded(spec.row(detail, row, fn), columns));
+                doc.add(ReportLine::Detail, padded(shape.row(detail, row, fn), columns));
             QStringList totals;
-            if (spec.groupTotal)
-                totals << t(spec.groupTotal);
+            if (shape.groupTotal)
+                totals << t(shape.groupTotal);
             else
                 totals << detail.text(gFirst, QStringLiteral("WeekINC"));
-            totals = padded(totals, spec.sumColumn);
-            for (const QString &field : spec.sumFields)
+            totals = padded(totals, shape.sumColumn);
+            for (const QString &field : shape.sumFields)
                 totals << num(sum(detail, gFirst, gEnd, field));
             doc.add(ReportLine::Totals, padded(totals, columns));
         }
-        if (spec.employeeTotal) {
-            QStringList totals = padded({t(headsPerEmployee ? "Period Total" : "Total Time")}, spec.sumColumn);
-            for (const QString &field : spec.sumFields)
+        if (shape.employeeTotal) {
+            QStringList totals = padded({t(headsPerEmployee ? "Period Total" : "Total Time")}, shape.sumColumn);
+            for (const QString &field : shape.sumFields)
                 totals << num(sum(detail, first, end, field));
             doc.add(ReportLine::Totals, padded(totals, columns));
         }

@@ -3,18 +3,13 @@
 #include "globallists.h"
 #include "language.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
-
-void exec(const QString &sql)
-{
-    QSqlQuery q(DM->con1());
-    QVERIFY2(q.exec(sql), qPrintable(sql));
-}
 
 // "08:00" or "08:00 -1 forgot" (time, sensor, reason) on a day: punches of employee 1.
 void punch(const QString &day, const QString &spec)
@@ -54,7 +49,7 @@ struct CalcBench
         G_SalaryType = salaryType;
         G_CompanyName = QStringLiteral("Morla");
         G_LoadDepartments();
-        exec(QStringLiteral("insert into userinfo (usercode,name,classid,pay) values (1,'Ann',1,10)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,classid,pay) values (1,'Ann',1,10)"));
     }
     ReportTables run(const QString &from, const QString &to)
     {
@@ -148,7 +143,7 @@ private slots:
         QFETCH(QStringList, rows);
         CalcBench bench(0);
         const QStringList v = rule.split(QLatin1Char(','));
-        exec(hourlyRule.arg(v[0].toInt() ? QStringLiteral("65") : QStringLiteral("0"), v[1], v[2], v[3], v[4]));
+        execSql(hourlyRule.arg(v[0].toInt() ? QStringLiteral("65") : QStringLiteral("0"), v[1], v[2], v[3], v[4]));
         for (const QString &p : punches)
             punch(p.left(10), p.mid(11));
         const ReportTables tables = bench.run(from, to);
@@ -158,8 +153,8 @@ private slots:
     void hourlyDayTableAndEmployee()
     {
         CalcBench bench(0);
-        exec(hourlyRule.arg(QStringLiteral("65"), QStringLiteral("0"), QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0")));
-        exec(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Spring','2026-03-03 00:00:00',1,0)"));
+        execSql(hourlyRule.arg(QStringLiteral("65"), QStringLiteral("0"), QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0")));
+        execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Spring','2026-03-03 00:00:00',1,0)"));
         for (const char *p : {"08:00", "12:00", "13:00", "17:00"})
             punch(QStringLiteral("2026-03-02"), QString::fromLatin1(p));
         const ReportTables tables = bench.run(QStringLiteral("2026-03-01"), QStringLiteral("2026-03-03"));
@@ -207,7 +202,7 @@ private slots:
         QFETCH(QStringList, punches);
         QFETCH(QString, row);
         CalcBench bench(1);
-        exec(shiftRule.arg(restMinutes));
+        execSql(shiftRule.arg(restMinutes));
         QString day = QStringLiteral("2026-03-02");
         for (const QString &p : punches) {
             if (p.size() > 8)
@@ -221,10 +216,10 @@ private slots:
     void shiftTotalsAndLeave()
     {
         CalcBench bench(1);
-        exec(shiftRule.arg(60));
+        execSql(shiftRule.arg(60));
         // Business leave Monday to Tuesday, 16 hours in all; sick leave on Wednesday, 8 hours.
-        exec(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime,LeaveClassid,LeaveTime) values (1,'2026-03-02 09:00:00','2026-03-03 18:00:00',0,16)"));
-        exec(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime,LeaveClassid,LeaveTime) values (1,'2026-03-04 09:00:00','2026-03-04 18:00:00',2,8)"));
+        execSql(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime,LeaveClassid,LeaveTime) values (1,'2026-03-02 09:00:00','2026-03-03 18:00:00',0,16)"));
+        execSql(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime,LeaveClassid,LeaveTime) values (1,'2026-03-04 09:00:00','2026-03-04 18:00:00',2,8)"));
         for (const char *d : {"2026-03-02", "2026-03-03", "2026-03-04"}) {
             punch(QString::fromLatin1(d), QStringLiteral("09:10"));
             punch(QString::fromLatin1(d), QStringLiteral("18:00"));
@@ -241,7 +236,7 @@ private slots:
     void shiftFromEqualsToComputesNoDay()
     {
         CalcBench bench(1);
-        exec(shiftRule.arg(60));
+        execSql(shiftRule.arg(60));
         const ReportTables tables = bench.run(QStringLiteral("2026-03-02"), QStringLiteral("2026-03-02"));
         QCOMPARE(tables.MemUser.rowCount(), 1);
         QCOMPARE(tables.MemUClass.rowCount(), 0);

@@ -1,18 +1,13 @@
 #include "dm.h"
 #include "holidaycalendar.h"
 #include "rulebook.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
-
-void exec(const QString &sql)
-{
-    QSqlQuery q(DM->con1());
-    QVERIFY2(q.exec(sql), qPrintable(sql));
-}
 
 } // namespace
 
@@ -39,9 +34,9 @@ private slots:
         TestHome home;
         TDM dm;
         QVERIFY(home.createAndConnect());
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Main',%1)").arg(withDefault ? 1 : 0));
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Late',0)"));
-        exec(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('Shift',1)"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Main',%1)").arg(withDefault ? 1 : 0));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Late',0)"));
+        execSql(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('Shift',1)"));
         RuleBook book;
         QVERIFY(book.load(0));
         const QSqlRecord *found = book.ruleFor(classId);
@@ -72,13 +67,13 @@ private slots:
         TestHome home;
         TDM dm;
         QVERIFY(home.createAndConnect());
-        exec(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Spring','2026-03-30 00:00:00',3,0)"));
-        exec(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('New Year','2019-01-01 00:00:00',1,1)"));
-        exec(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Christmas','2010-12-25 00:00:00',1,1)"));
+        execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Spring','2026-03-30 00:00:00',3,0)"));
+        execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('New Year','2019-01-01 00:00:00',1,1)"));
+        execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Christmas','2010-12-25 00:00:00',1,1)"));
         // Stored earlier, so listed first, even though the later one lands in this year too.
-        exec(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('New','2026-06-01 00:00:00',3,0)"));
-        exec(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Old','2001-06-02 00:00:00',1,1)"));
-        exec(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Leap','2024-02-29 00:00:00',1,1)"));
+        execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('New','2026-06-01 00:00:00',3,0)"));
+        execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Old','2001-06-02 00:00:00',1,1)"));
+        execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Leap','2024-02-29 00:00:00',1,1)"));
         HolidayCalendar calendar;
         QVERIFY(calendar.load(2026));
         const QString found = calendar.holidayOn(QDate::fromString(day, Qt::ISODate));

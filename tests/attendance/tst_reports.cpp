@@ -8,6 +8,7 @@
 #include "reportlayouts.h"
 #include "reportwriters.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QFile>
@@ -17,12 +18,6 @@
 
 namespace {
 
-void exec(const QString &sql)
-{
-    QSqlQuery q(DM->con1());
-    QVERIFY2(q.exec(sql), qPrintable(sql));
-}
-
 // Two employees, a week of punches, one manual punch; weeks start on Sunday.
 ReportTables fixtureRun(int salaryType)
 {
@@ -31,20 +26,20 @@ ReportTables fixtureRun(int salaryType)
     G_ApplyDateFormat();
     G_WeekStart = 0;
     G_CompanyName = QStringLiteral("Morla");
-    exec(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
+    execSql(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
     G_LoadDepartments();
-    exec(QStringLiteral("insert into Scheduled0 (ClassName,WeekDay,OverTimeBl,OverTimeHourse,RegularPayRate,OverTimePayRate,RoundClock,DefaultRules) "
+    execSql(QStringLiteral("insert into Scheduled0 (ClassName,WeekDay,OverTimeBl,OverTimeHourse,RegularPayRate,OverTimePayRate,RoundClock,DefaultRules) "
                         "values ('Std',65,1,8,1,1.5,15,1)"));
-    exec(QStringLiteral("insert into Scheduled1 (ClassName,WeekDay,OnDuty,OffDuty,BLRTR,RTR,BlInOvertime,InOvertime,BlOutOverTime,OutOverTime,DefaultRules) "
+    execSql(QStringLiteral("insert into Scheduled1 (ClassName,WeekDay,OnDuty,OffDuty,BLRTR,RTR,BlInOvertime,InOvertime,BlOutOverTime,OutOverTime,DefaultRules) "
                         "values ('Day',65,'1899-12-30 09:00:00','1899-12-30 18:00:00',1,60,1,15,1,15,1)"));
-    exec(QStringLiteral("insert into userinfo (usercode,name,deptid,classid,pay) values (1,'Ann, \"the boss\"',1,1,20)"));
-    exec(QStringLiteral("insert into userinfo (usercode,name,deptid,classid,pay) values (2,'Bob',0,1,10)"));
-    exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 08:00:00',1)"));
-    exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 12:00:00',1)"));
-    exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid,Reason) values (1,'2026-03-02 13:00:00',-1,'late card')"));
-    exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 18:10:00',1)"));
-    exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-03 09:20:00',1)"));
-    exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-03 17:00:00',1)"));
+    execSql(QStringLiteral("insert into userinfo (usercode,name,deptid,classid,pay) values (1,'Ann, \"the boss\"',1,1,20)"));
+    execSql(QStringLiteral("insert into userinfo (usercode,name,deptid,classid,pay) values (2,'Bob',0,1,10)"));
+    execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 08:00:00',1)"));
+    execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 12:00:00',1)"));
+    execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid,Reason) values (1,'2026-03-02 13:00:00',-1,'late card')"));
+    execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 18:10:00',1)"));
+    execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-03 09:20:00',1)"));
+    execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-03 17:00:00',1)"));
     ReportTables tables;
     AttendanceRun run(salaryType);
     run.run(AttendanceRun::employees(0, QString()), QDate(2026, 3, 1), salaryType == 1 ? QDate(2026, 3, 8) : QDate(2026, 3, 7), tables);

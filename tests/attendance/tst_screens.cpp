@@ -8,6 +8,7 @@
 #include "report0.h"
 #include "report1.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QComboBox>
@@ -21,12 +22,6 @@
 
 namespace {
 
-void exec(const QString &sql)
-{
-    QSqlQuery q(DM->con1());
-    QVERIFY2(q.exec(sql), qPrintable(sql));
-}
-
 struct ScreenBench
 {
     ScreenBench()
@@ -37,12 +32,12 @@ struct ScreenBench
         G_LoadLanguage();
         G_WeekStart = 0;
         G_CompanyName = QStringLiteral("Morla");
-        exec(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Std',1)"));
-        exec(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum,opendoor) values (1,'Ann Lee',1,'-1',7)"));
-        exec(QStringLiteral("insert into userinfo (usercode,name,deptid) values (2,'Bob Ray',0)"));
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 08:00:00',1)"));
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 12:00:00',1)"));
+        execSql(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Std',1)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum,opendoor) values (1,'Ann Lee',1,'-1',7)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (2,'Bob Ray',0)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 08:00:00',1)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 12:00:00',1)"));
         G_LoadDepartments();
     }
     TestHome home;

@@ -1,6 +1,7 @@
 #include "bytefields.h"
 #include "dm.h"
 #include "dmdevice.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QDir>
@@ -33,20 +34,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QStringList query(const QString &sql)
-{
-    QStringList rows;
-    QSqlQuery q(DM->con1());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << q.value(i).toString();
-        rows << fields.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 struct DiskBench
 {
     DiskBench() { QVERIFY(home.createAndConnect()); }
@@ -76,14 +63,14 @@ private slots:
         QCOMPARE(files, (QStringList{bench.root() + QStringLiteral("morla-c/207BAK.KQ"), bench.root() + QStringLiteral("207/bak.kq")}));
         for (const QString &file : files)
             QVERIFY(bench.module.ImportRecordsFromDisk(file));
-        QCOMPARE(query(QStringLiteral("select Userid,CheckTime,CheckType,OpenDoorFlag,WorkCode,BackCode,Sensorid from Checkinout order by id")),
+        QCOMPARE(queryRows(QStringLiteral("select Userid,CheckTime,CheckType,OpenDoorFlag,WorkCode,BackCode,Sensorid from Checkinout order by id")),
                  (QStringList{"5|2000-01-02 01:00:00|1|1|66051|9|207", "6|2000-01-02 00:00:00|0|0|0|9|207",
                               "5|2000-01-02 02:00:00|1|0|4|9|0"}));
         QVERIFY(QFile::exists(bench.home.path() + QStringLiteral("Temp/usbkq")));
         DownloadTally tally;
         QVERIFY(bench.module.ImportRecordsFromDisk(files.first(), &tally)); // again: already there
         QCOMPARE(tally.alreadyThere, 2);
-        QCOMPARE(query(QStringLiteral("select count(*) from Checkinout")), QStringList{"3"});
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout")), QStringList{"3"});
     }
 
     void userFormats_data()
@@ -119,7 +106,7 @@ private slots:
         DiskBench bench;
         writeFile(bench.root() + file, bytes);
         QVERIFY(bench.module.ImportUsersFromDisk(bench.root() + file));
-        QCOMPARE(query(QStringLiteral("select usercode,name,pwd,cardnum,deptid,groupid,atttype,other,finger,hpwd from userinfo")),
+        QCOMPARE(queryRows(QStringLiteral("select usercode,name,pwd,cardnum,deptid,groupid,atttype,other,finger,hpwd from userinfo")),
                  QStringList{row});
     }
 
@@ -134,7 +121,7 @@ private slots:
         QCOMPARE(files.size(), 1);
         QVERIFY(bench.module.ImportFingersFromDisk(files.first()));
         QVERIFY(bench.module.ImportFingersFromDisk(files.first())); // replaced, not doubled
-        QCOMPARE(query(QStringLiteral("select usercode,fid,length(fdata) from userfinger order by fid")), (QStringList{"8|1|338", "8|2|338"}));
+        QCOMPARE(queryRows(QStringLiteral("select usercode,fid,length(fdata) from userfinger order by fid")), (QStringList{"8|1|338", "8|2|338"}));
     }
 
     void exportWritesThreeUserFilesAndThreeTemplateFiles()

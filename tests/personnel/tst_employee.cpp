@@ -8,6 +8,7 @@
 #include "querygridmodel.h"
 #include "recordinghost.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QComboBox>
@@ -20,26 +21,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-void exec(const QString &sql)
-{
-    QSqlQuery q(DM->con1());
-    QVERIFY2(q.exec(sql), qPrintable(sql));
-}
-
-QStringList rows(const QString &sql)
-{
-    QStringList list;
-    QSqlQuery q(DM->con1());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << q.value(i).toString();
-        list << fields.join(QLatin1Char('|'));
-    }
-    return list;
-}
 
 QStringList listed(const TfrmEmployee &screen)
 {
@@ -61,12 +42,12 @@ struct EmployeeBench
     }
     void seed()
     {
-        exec(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
-        exec(QStringLiteral("insert into Dept (DeptName) values ('Works')"));
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Main',1)"));
-        exec(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (1,'Ann',1,'111')"));
-        exec(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (2,'Bob',2,'-1')"));
-        exec(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (3,'Cyd',7,'')"));
+        execSql(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
+        execSql(QStringLiteral("insert into Dept (DeptName) values ('Works')"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Main',1)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (1,'Ann',1,'111')"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (2,'Bob',2,'-1')"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,deptid,cardnum) values (3,'Cyd',7,'')"));
     }
     TfrmEmployee *show()
     {
@@ -158,9 +139,9 @@ private slots:
         screen->deptCombo()->setCurrentIndex(2); // Works
         screen->SaveEmployee();
         QCOMPARE(MessageBox::shown(), message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(rows(QStringLiteral("select count(*) from userinfo")), QStringList{message.isEmpty() ? "4" : "3"});
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from userinfo")), QStringList{message.isEmpty() ? "4" : "3"});
         if (message.isEmpty()) {
-            QCOMPARE(rows(QStringLiteral("select name,deptid,classid from userinfo where usercode=4")), QStringList{"Ann|2|1"});
+            QCOMPARE(queryRows(QStringLiteral("select name,deptid,classid from userinfo where usercode=4")), QStringList{"Ann|2|1"});
             QCOMPARE(screen->mode(), TfrmEmployee::Mode::Viewing);
             QCOMPARE(screen->numberEdit()->text(), QStringLiteral("4")); // located after the save
         } else {
@@ -179,21 +160,21 @@ private slots:
         screen->searchEdit()->setText(QStringLiteral("Bob")); // the list now shows someone else
         screen->nameEdit()->setText(QStringLiteral("Anna"));
         screen->SaveEmployee();
-        QCOMPARE(rows(QStringLiteral("select usercode,name from userinfo order by usercode")), (QStringList{"1|Anna", "2|Bob", "3|Cyd"}));
+        QCOMPARE(queryRows(QStringLiteral("select usercode,name from userinfo order by usercode")), (QStringList{"1|Anna", "2|Bob", "3|Cyd"}));
     }
 
     void deleteKeepsPunches()
     {
         EmployeeBench bench;
         bench.seed();
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-01-01 08:00:00',1)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-01-01 08:00:00',1)"));
         TfrmEmployee *screen = bench.show();
         screen->RowClicked(0);
         screen->RowClicked(2, true); // rows 0 to 2
         MessageBox::setNextAnswers({true});
         screen->DeleteEmployees();
-        QCOMPARE(rows(QStringLiteral("select count(*) from userinfo")), QStringList{"0"});
-        QCOMPARE(rows(QStringLiteral("select count(*) from Checkinout")), QStringList{"1"});
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from userinfo")), QStringList{"0"});
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout")), QStringList{"1"});
     }
 
     void departmentNames_data()
@@ -224,7 +205,7 @@ private slots:
         node->setText(0, text);
         screen->DepartmentEdited(node, text);
         screen->flushTreeRebuild();
-        QCOMPARE(rows(QStringLiteral("select Deptid,DeptName from Dept order by Deptid")), depts);
+        QCOMPARE(queryRows(QStringLiteral("select Deptid,DeptName from Dept order by Deptid")), depts);
         QCOMPARE(MessageBox::shown(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(screen->tree()->root()->childCount(), depts.size());
         QCOMPARE(bench.host.discarded, message.isEmpty() && !text.isEmpty() ? QList<int>{253} : QList<int>{});
@@ -253,8 +234,8 @@ private slots:
         MessageBox::setNextAnswers({true});
         screen->DeleteDepartment();
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Delete the department?")});
-        QCOMPARE(rows(QStringLiteral("select DeptName from Dept")), QStringList{"Works"});
-        QCOMPARE(rows(QStringLiteral("select usercode,deptid from userinfo order by usercode")), (QStringList{"1|0", "2|2", "3|7"}));
+        QCOMPARE(queryRows(QStringLiteral("select DeptName from Dept")), QStringList{"Works"});
+        QCOMPARE(queryRows(QStringLiteral("select usercode,deptid from userinfo order by usercode")), (QStringList{"1|0", "2|2", "3|7"}));
     }
 
     void changeDeptToTheRoot()
@@ -270,7 +251,7 @@ private slots:
             dialog->accept();
         });
         screen->ChangeDept();
-        QCOMPARE(rows(QStringLiteral("select usercode,deptid from userinfo order by usercode")), (QStringList{"1|0", "2|0", "3|7"}));
+        QCOMPARE(queryRows(QStringLiteral("select usercode,deptid from userinfo order by usercode")), (QStringList{"1|0", "2|0", "3|7"}));
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Success")});
         QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
         MessageBox::clearShown();

@@ -7,6 +7,7 @@
 #include "recordinghost.h"
 #include "records.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QCheckBox>
@@ -22,26 +23,6 @@
 #include <QTimeEdit>
 
 namespace {
-
-void exec(const QString &sql)
-{
-    QSqlQuery q(DM->con1());
-    QVERIFY2(q.exec(sql), qPrintable(sql));
-}
-
-QStringList rows(const QString &sql)
-{
-    QStringList list;
-    QSqlQuery q(DM->con1());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << q.value(i).toString();
-        list << fields.join(QLatin1Char('|'));
-    }
-    return list;
-}
 
 QStringList column(const QueryGridModel *model, int c)
 {
@@ -59,10 +40,10 @@ struct RecordsBench
         QVERIFY(home.createAndConnect());
         G_LoadLanguage();
         G_CompanyName = QStringLiteral("Morla");
-        exec(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
-        exec(QStringLiteral("insert into userinfo (usercode,name,deptid) values (1,'Ann Lee',1)"));
-        exec(QStringLiteral("insert into userinfo (usercode,name,deptid) values (2,'Bob Ray',0)"));
-        exec(QStringLiteral("insert into userinfo (usercode,name,deptid) values (3,'Cy Ann',1)"));
+        execSql(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (1,'Ann Lee',1)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (2,'Bob Ray',0)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (3,'Cy Ann',1)"));
         G_LoadDepartments();
     }
     TestHome home;
@@ -80,10 +61,10 @@ private slots:
     void punchListShowsStatusAndFilters()
     {
         RecordsBench bench;
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,OpenDoorFlag) values (1,'2026-03-02 08:00:00',129,1,1)"));
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (2,'2026-03-02 09:00:00',5,1)"));
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (3,'2026-03-01 09:00:00',0,1)"));
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (99,'2026-03-03 09:00:00',0,1)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,OpenDoorFlag) values (1,'2026-03-02 08:00:00',129,1,1)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (2,'2026-03-02 09:00:00',5,1)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (3,'2026-03-01 09:00:00',0,1)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (99,'2026-03-03 09:00:00',0,1)"));
         TfrmRecords screen(&bench.host);
         screen.show();
         screen.filterDate()->setDate(QDate(2026, 3, 2));
@@ -106,7 +87,7 @@ private slots:
     void manualPunchForEveryone()
     {
         RecordsBench bench;
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-02 12:00:00',-1)")); // already there
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-02 12:00:00',-1)")); // already there
         TfrmRecords screen(&bench.host);
         screen.show();
         screen.punchDate()->setDate(QDate(2026, 3, 2));
@@ -114,7 +95,7 @@ private slots:
         screen.punchReason()->setText(QStringLiteral("forgot card"));
         screen.AddPunches();
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Success")});
-        QCOMPARE(rows(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout order by Userid")),
+        QCOMPARE(queryRows(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout order by Userid")),
                  (QStringList{"1|2026-03-02 12:00:00|1|-1|0|0|0|forgot card", "2|2026-03-02 12:00:00|0|-1|0|0|0|",
                               "3|2026-03-02 12:00:00|1|-1|0|0|0|forgot card"}));
     }
@@ -143,7 +124,7 @@ private slots:
         screen.punchEmployee()->setEditText(employee);
         screen.AddPunches();
         QCOMPARE(MessageBox::shown(), QStringList{message});
-        QCOMPARE(rows(QStringLiteral("select Userid from Checkinout order by Userid")), punched);
+        QCOMPARE(queryRows(QStringLiteral("select Userid from Checkinout order by Userid")), punched);
     }
 
     void leaveAddedAndListed()
@@ -160,27 +141,27 @@ private slots:
         screen.AddLeave();
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
-        QCOMPARE(rows(QStringLiteral("select Userid,BeginTime,EndTime,LeaveClassid,LeaveTime from UserLeave")),
+        QCOMPARE(queryRows(QStringLiteral("select Userid,BeginTime,EndTime,LeaveClassid,LeaveTime from UserLeave")),
                  QStringList{QStringLiteral("1|%1 08:00:00|%2 18:00:00|0|12").arg(today, tomorrow)});
         QCOMPARE(column(screen.model(), 4), QStringList{"Business"});
         screen.grid()->selectRow(0);
         screen.DeleteSelected();
-        QCOMPARE(rows(QStringLiteral("select count(*) from UserLeave")), QStringList{"0"});
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from UserLeave")), QStringList{"0"});
     }
 
     void clearingKeepsTheChosenDay()
     {
         RecordsBench bench;
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2015-06-01 08:00:00',1)"));
-        exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2015-05-31 23:59:00',1)"));
-        exec(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime) values (1,'2015-05-20 08:00:00','2015-05-31 18:00:00')"));
-        exec(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime) values (1,'2015-05-20 08:00:00','2015-06-02 18:00:00')"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2015-06-01 08:00:00',1)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2015-05-31 23:59:00',1)"));
+        execSql(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime) values (1,'2015-05-20 08:00:00','2015-05-31 18:00:00')"));
+        execSql(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime) values (1,'2015-05-20 08:00:00','2015-06-02 18:00:00')"));
         TfrmRecords screen(&bench.host);
         screen.show();
         screen.rangeDate()->setDate(QDate(2015, 6, 1));
         screen.ClearExpired();
-        QCOMPARE(rows(QStringLiteral("select CheckTime from Checkinout")), QStringList{"2015-06-01 08:00:00"});
-        QCOMPARE(rows(QStringLiteral("select EndTime from UserLeave")), QStringList{"2015-06-02 18:00:00"});
+        QCOMPARE(queryRows(QStringLiteral("select CheckTime from Checkinout")), QStringList{"2015-06-01 08:00:00"});
+        QCOMPARE(queryRows(QStringLiteral("select EndTime from UserLeave")), QStringList{"2015-06-02 18:00:00"});
     }
 
     void holidaysAddedAndDeleted()
@@ -194,12 +175,12 @@ private slots:
         screen.daysEdit()->setValue(2);
         screen.perYearBox()->setChecked(false);
         screen.Add();
-        QCOMPARE(rows(QStringLiteral("select Name,BDate,Days,PerYear from Holiday")), QStringList{"Founders|2026-05-04 00:00:00|2|0"});
+        QCOMPARE(queryRows(QStringLiteral("select Name,BDate,Days,PerYear from Holiday")), QStringList{"Founders|2026-05-04 00:00:00|2|0"});
         QCOMPARE(screen.model()->data(screen.model()->index(0, 3)).toString(), QStringLiteral("Disable"));
         screen.grid()->setCurrentIndex(screen.model()->index(0, 0));
         MessageBox::setNextAnswers({true});
         screen.Delete();
-        QCOMPARE(rows(QStringLiteral("select count(*) from Holiday")), QStringList{"0"});
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Holiday")), QStringList{"0"});
     }
 };
 

@@ -6,6 +6,7 @@
 #include "scheduled0.h"
 #include "scheduled1.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 #include "weekdaypicker.h"
 
@@ -19,26 +20,6 @@
 #include <QTimeEdit>
 
 namespace {
-
-void exec(const QString &sql)
-{
-    QSqlQuery q(DM->con1());
-    QVERIFY2(q.exec(sql), qPrintable(sql));
-}
-
-QStringList rows(const QString &sql)
-{
-    QStringList list;
-    QSqlQuery q(DM->con1());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << q.value(i).toString();
-        list << fields.join(QLatin1Char('|'));
-    }
-    return list;
-}
 
 struct RuleBench
 {
@@ -88,20 +69,20 @@ private slots:
     void deletingARuleMakesTheFirstOneDefault()
     {
         RuleBench bench;
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('A',0)"));
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('B',1)"));
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('C',0)"));
-        exec(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('S',1)"));
-        exec(QStringLiteral("insert into userinfo (usercode,classid) values (1,3)"));
-        exec(QStringLiteral("insert into userinfo (usercode,classid) values (2,2)"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('A',0)"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('B',1)"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('C',0)"));
+        execSql(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('S',1)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,classid) values (1,3)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,classid) values (2,2)"));
         TfrmScheduled0 screen(&bench.host);
         screen.show();
         screen.RowClicked(2); // C
         MessageBox::setNextAnswers({true});
         screen.Delete();
-        QCOMPARE(rows(QStringLiteral("select ClassName,DefaultRules from Scheduled0 order by ID")), (QStringList{"A|1", "B|0"}));
-        QCOMPARE(rows(QStringLiteral("select usercode,classid from userinfo order by usercode")), (QStringList{"1|1", "2|2"}));
-        QCOMPARE(rows(QStringLiteral("select DefaultRules from Scheduled1")), QStringList{"1"});
+        QCOMPARE(queryRows(QStringLiteral("select ClassName,DefaultRules from Scheduled0 order by ID")), (QStringList{"A|1", "B|0"}));
+        QCOMPARE(queryRows(QStringLiteral("select usercode,classid from userinfo order by usercode")), (QStringList{"1|1", "2|2"}));
+        QCOMPARE(queryRows(QStringLiteral("select DefaultRules from Scheduled1")), QStringList{"1"});
         QCOMPARE(G_ShiftList.names(), (QStringList{"A", "B"}));
         QCOMPARE(bench.host.discarded, QList<int>{2});
 
@@ -110,14 +91,14 @@ private slots:
         MessageBox::clearShown();
         screen.Delete(); // the last rule stays, without a question
         QCOMPARE(MessageBox::shown(), QStringList());
-        QCOMPARE(rows(QStringLiteral("select count(*) from Scheduled0")), QStringList{"1"});
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Scheduled0")), QStringList{"1"});
     }
 
     void savingADefaultClearsTheOthers()
     {
         RuleBench bench;
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules,RoundClock,RoundClockBL) values ('A',1,15,1)"));
-        exec(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('S',1)"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules,RoundClock,RoundClockBL) values ('A',1,15,1)"));
+        execSql(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('S',1)"));
         TfrmScheduled0 screen(&bench.host);
         screen.show();
         screen.Add();
@@ -130,17 +111,17 @@ private slots:
         QVERIFY(!screen.roundMinutes()->isEnabled());
         screen.Save();
         QVERIFY(!screen.isEditing());
-        QCOMPARE(rows(QStringLiteral("select ClassName,DefaultRules,RoundClockBL,RoundClock from Scheduled0 order by ID")),
+        QCOMPARE(queryRows(QStringLiteral("select ClassName,DefaultRules,RoundClockBL,RoundClock from Scheduled0 order by ID")),
                  (QStringList{"A|0|1|15", "B|1|0|15"}));
-        QCOMPARE(rows(QStringLiteral("select DefaultRules from Scheduled1")), QStringList{"1"});
+        QCOMPARE(queryRows(QStringLiteral("select DefaultRules from Scheduled1")), QStringList{"1"});
         QCOMPARE(G_ShiftList.name(0), QStringLiteral("B"));
     }
 
     void modifyingKeepsTheRow()
     {
         RuleBench bench;
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules,OverTimeBl,OverTimeHourse) values ('A',1,1,8)"));
-        exec(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('B',0)"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules,OverTimeBl,OverTimeHourse) values ('A',1,1,8)"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('B',0)"));
         TfrmScheduled0 screen(&bench.host);
         screen.show();
         screen.RowClicked(0);
@@ -149,7 +130,7 @@ private slots:
         screen.overtimeHours()->setValue(7.5);
         screen.weekdays()->setMask(65);
         screen.Save();
-        QCOMPARE(rows(QStringLiteral("select ClassName,OverTimeHourse,WeekDay,DefaultRules from Scheduled0 order by ID")),
+        QCOMPARE(queryRows(QStringLiteral("select ClassName,OverTimeHourse,WeekDay,DefaultRules from Scheduled0 order by ID")),
                  (QStringList{"A|7.5|65|1", "B|0|0|0"}));
     }
 
@@ -157,7 +138,7 @@ private slots:
     {
         RuleBench bench;
         G_SalaryType = 1;
-        exec(QStringLiteral("insert into Scheduled1 (ClassName,OnDuty,OffDuty,DefaultRules) values ('Night','1899-12-30 00:00:00','1899-12-30 06:00:00',1)"));
+        execSql(QStringLiteral("insert into Scheduled1 (ClassName,OnDuty,OffDuty,DefaultRules) values ('Night','1899-12-30 00:00:00','1899-12-30 06:00:00',1)"));
         TfrmScheduled1 screen(&bench.host);
         screen.show();
         QCOMPARE(screen.model()->data(screen.model()->index(0, 2)).toString(), QString()); // midnight shows empty
@@ -168,7 +149,7 @@ private slots:
         screen.restBox()->setChecked(true);
         screen.restMinutes()->setValue(30);
         screen.Save();
-        QCOMPARE(rows(QStringLiteral("select ClassName,OnDuty,BLRTR,RTR from Scheduled1")), QStringList{"Night|1899-12-30 22:30:00|1|30"});
+        QCOMPARE(queryRows(QStringLiteral("select ClassName,OnDuty,BLRTR,RTR from Scheduled1")), QStringList{"Night|1899-12-30 22:30:00|1|30"});
         QCOMPARE(TfrmScheduled1::dutyText(QStringLiteral("1899-12-30 22:30:00")), QStringLiteral("22:30"));
         G_SalaryType = 0;
     }
