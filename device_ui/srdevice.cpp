@@ -33,11 +33,7 @@ TfrmSRdevice::TfrmSRdevice(TFrmGuideMode *section, TfrmNewDevice *deviceDialog, 
     resize(860, 460);
     m_grid->setObjectName(QStringLiteral("sdbgrdDB_User"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    TFrmGuideMode::PaintStripedRow(m_grid);
+    TFrmGuideMode::SetupGrid(m_grid, QAbstractItemView::SingleSelection);
 
     auto *edits = new QGridLayout;
     struct EditInfo

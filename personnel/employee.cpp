@@ -107,15 +107,12 @@ void TfrmEmployee::buildLayout()
     });
     m_grid = named(new QTableView(this), "sdbgrdDB_User");
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    SetupGrid(m_grid, QAbstractItemView::MultiSelection);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
     const int widths[] = {15, 78, 80, 89, 80, 86, 16};
     for (int c = 0; c < 7; ++c)
         m_grid->setColumnWidth(c, widths[c]);
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    PaintStripedRow(m_grid);
 
     QPushButton *import = button(this, "btn6", "Import");
     QPushButton *exportButton = button(this, "btn5", "Export");

@@ -59,12 +59,7 @@ TfrmHoliday::TfrmHoliday(SectionHost *host, QWidget *parent)
     });
     m_grid->setObjectName(QStringLiteral("sdbgrdHoliday"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    PaintStripedRow(m_grid);
+    SetupGrid(m_grid, QAbstractItemView::SingleSelection);
 
     auto *panel = new QGroupBox(QStringLiteral("Add Holiday"), this);
     panel->setObjectName(QStringLiteral("grpAddHoliday"));

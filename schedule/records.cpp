@@ -112,12 +112,7 @@ void TfrmRecords::buildLayout()
 
     m_grid->setObjectName(QStringLiteral("sdbgrdRecords"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    PaintStripedRow(m_grid);
+    SetupGrid(m_grid, QAbstractItemView::MultiSelection);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (!(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)) {
             m_grid->clearSelection();

@@ -34,12 +34,7 @@ TRuleScreen::TRuleScreen(const QString &table, const QString &panelTitle, Sectio
     m_panel->setObjectName(QStringLiteral("grpRule"));
     m_grid->setObjectName(QStringLiteral("sdbgrdRules"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    PaintStripedRow(m_grid);
+    SetupGrid(m_grid, QAbstractItemView::ExtendedSelection);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) { RowClicked(index.row()); });
 }
 

@@ -86,6 +86,16 @@ void TFrmGuideMode::PaintStripedRow(QTableView *grid)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
 }
 
+void TFrmGuideMode::SetupGrid(QTableView *grid, int selectionMode)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(static_cast<QAbstractItemView::SelectionMode>(selectionMode));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    PaintStripedRow(grid);
+}
+
 void TFrmGuideMode::SelectGridRows(QTableView *grid, bool all, int clickedRow, bool shiftHeld)
 {
     if (all) {

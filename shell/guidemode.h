@@ -34,6 +34,9 @@ public:
 
     // Paints every other row of the grid in the stripe colour (selection wins).
     static void PaintStripedRow(QTableView *grid);
+    // The look of every list of the program: whole rows selected in the given mode, no
+    // editing in place, no row numbers, the last column filling the width, stripes.
+    static void SetupGrid(QTableView *grid, int selectionMode);
     // With all set selects every row. Otherwise called on a click on `clickedRow`: with
     // Shift held the rows between the remembered row and the clicked one are selected;
     // the clicked row becomes the remembered one.

@@ -126,11 +126,7 @@ void TReportScreen::buildLayout(const QList<QPair<ReportLayout, const char *>> &
     });
     m_grid = named(new QTableView(this), QStringLiteral("sdbgrdDB_User"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    PaintStripedRow(m_grid);
+    SetupGrid(m_grid, QAbstractItemView::ExtendedSelection);
     m_progress = named(new QProgressBar(this), QStringLiteral("sgProgress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
