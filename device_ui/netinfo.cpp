@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 TFrmNetInfo::TFrmNetInfo(QWidget *parent)
-    : QDialog(parent)
+    : TerminalDialog(parent)
 {
     setObjectName(QStringLiteral("FrmNetInfo"));
     setWindowTitle(QStringLiteral("IP configuration"));
@@ -54,15 +54,6 @@ TFrmNetInfo::TFrmNetInfo(QWidget *parent)
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TFrmNetInfo::showFor(int id)
-{
-    if (!G_FindDevice(QString::number(id), FindById))
-        return false;
-    m_id = id;
-    exec();
-    return true;
-}
-
 void TFrmNetInfo::showEvent(QShowEvent *event)
 {
     G_TranslateForm(this);
@@ -72,21 +63,15 @@ void TFrmNetInfo::showEvent(QShowEvent *event)
 
 void TFrmNetInfo::retrieve()
 {
-    if (TDeviceInfo *device = G_FindDevice(QString::number(m_id), FindById))
-        device->net.fetched = false;
+    if (TDeviceInfo *terminal = device())
+        terminal->net.fetched = false;
     load();
 }
 
 void TFrmNetInfo::load()
 {
-    TDeviceInfo *device = G_FindDevice(QString::number(m_id), FindById);
-    if (!device || !DMdevice)
-        return;
-    if (!DMdevice->OpenComm(device)) {
-        MessageBox::notice(this, device->set.name + QLatin1Char(' ') + G_Msg(1));
-        return;
-    }
-    if (!DMdevice->GetNetPara(device))
+    TDeviceInfo *device = openDevice();
+    if (!device || !DMdevice->GetNetPara(device))
         return;
     const QByteArray &block = device->net.bytes;
     m_ip->setText(G_BytesToText(block, 0, 4, 3));
@@ -127,8 +112,8 @@ bool TFrmNetInfo::blockFromEdits(QByteArray &block, QString *bad) const
 
 void TFrmNetInfo::applySetting()
 {
-    TDeviceInfo *device = G_FindDevice(QString::number(m_id), FindById);
-    if (!device || !DMdevice)
+    TDeviceInfo *device = this->device();
+    if (!device)
         return;
     // Bytes 22, 25 and 26 are sent back as the terminal last reported them.
     QByteArray block = device->net.bytes.size() == 27 ? device->net.bytes : QByteArray(27, '\0');
@@ -138,10 +123,8 @@ void TFrmNetInfo::applySetting()
         return;
     }
     device->net.bytes = block;
-    if (!DMdevice->OpenComm(device)) {
-        MessageBox::notice(this, device->set.name + QLatin1Char(' ') + G_Msg(1));
+    if (!openDevice())
         return;
-    }
     if (DMdevice->SetNetPara(device))
         MessageBox::notice(this, G_List(10).value(1) + QLatin1Char(':') + G_Msg(20));
 }

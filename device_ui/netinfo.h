@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "terminaldialog.h"
 
 class QLineEdit;
 
 // Reads and writes a terminal's network block (IP address, mask, gateway, MAC, server, port).
-class TFrmNetInfo : public QDialog
+class TFrmNetInfo : public TerminalDialog
 {
     Q_OBJECT
 
 public:
     explicit TFrmNetInfo(QWidget *parent = nullptr);
 
-    // Shows the dialog for the terminal with this ID; false when there is none.
-    bool showFor(int id);
     // Asks the terminal for its block again.
     void retrieve();
     // Writes the edits into the terminal.
@@ -33,7 +31,6 @@ private:
     void load();
     bool blockFromEdits(QByteArray &block, QString *bad) const;
 
-    int m_id = -1;
     QLineEdit *m_ip;
     QLineEdit *m_gateway;
     QLineEdit *m_mask;

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 TFrmUnitInfo::TFrmUnitInfo(QWidget *parent)
-    : QDialog(parent)
+    : TerminalDialog(parent)
 {
     setObjectName(QStringLiteral("FrmUnitInfo"));
     setWindowTitle(QStringLiteral("Terminal information"));
@@ -56,15 +56,6 @@ TFrmUnitInfo::TFrmUnitInfo(QWidget *parent)
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TFrmUnitInfo::showFor(int id)
-{
-    if (!G_FindDevice(QString::number(id), FindById))
-        return false;
-    m_id = id;
-    exec();
-    return true;
-}
-
 void TFrmUnitInfo::showEvent(QShowEvent *event)
 {
     G_TranslateForm(this);
@@ -74,13 +65,9 @@ void TFrmUnitInfo::showEvent(QShowEvent *event)
 
 void TFrmUnitInfo::retrieve()
 {
-    TDeviceInfo *device = G_FindDevice(QString::number(m_id), FindById);
-    if (!device || !DMdevice)
+    TDeviceInfo *device = openDevice();
+    if (!device)
         return;
-    if (!DMdevice->OpenComm(device)) {
-        MessageBox::notice(this, device->set.name + QLatin1Char(' ') + G_Msg(1));
-        return;
-    }
     if (DMdevice->GetMachineType(device))
         m_fields[TerminalType]->setText(device->machineType.text);
     DeviceCounts counts;
@@ -101,8 +88,8 @@ void TFrmUnitInfo::retrieve()
 bool TFrmUnitInfo::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_sid && event->type() == QEvent::MouseButtonRelease) {
-        if (const TDeviceInfo *device = G_FindDevice(QString::number(m_id), FindById))
-            MessageBox::notice(this, QString::number(device->stat.answeringNumber));
+        if (const TDeviceInfo *terminal = device())
+            MessageBox::notice(this, QString::number(terminal->stat.answeringNumber));
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "terminaldialog.h"
 
 #include <array>
 
@@ -8,15 +8,13 @@ class QLabel;
 class QLineEdit;
 
 // What a terminal says about itself: its counters, type, firmware and serial number.
-class TFrmUnitInfo : public QDialog
+class TFrmUnitInfo : public TerminalDialog
 {
     Q_OBJECT
 
 public:
     explicit TFrmUnitInfo(QWidget *parent = nullptr);
 
-    // Shows the dialog for the terminal with this ID; false when there is none.
-    bool showFor(int id);
     // Asks the terminal again.
     void retrieve();
 
@@ -28,7 +26,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    int m_id = -1;
     std::array<QLineEdit *, FieldCount> m_fields{};
     QLabel *m_sid;
 };

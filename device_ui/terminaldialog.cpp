@@ -1,0 +1,32 @@
+#include "terminaldialog.h"
+
+#include "dmdevice.h"
+#include "globallists.h"
+#include "language.h"
+#include "messagebox.h"
+
+bool TerminalDialog::showFor(int id)
+{
+    if (!G_FindDevice(QString::number(id), FindById))
+        return false;
+    m_id = id;
+    exec();
+    return true;
+}
+
+TDeviceInfo *TerminalDialog::device() const
+{
+    return G_FindDevice(QString::number(m_id), FindById);
+}
+
+TDeviceInfo *TerminalDialog::openDevice()
+{
+    TDeviceInfo *terminal = device();
+    if (!terminal || !DMdevice)
+        return nullptr;
+    if (!DMdevice->OpenComm(terminal)) {
+        MessageBox::notice(this, terminal->set.name + QLatin1Char(' ') + G_Msg(1));
+        return nullptr;
+    }
+    return terminal;
+}
