@@ -53,6 +53,13 @@ TfrmEmployee::TfrmEmployee(SectionHost *host, QWidget *parent)
     connect(&m_treeTimer, &QTimer::timeout, this, [this] { LoadDeptTree(true); });
 }
 
+TfrmEmployee::~TfrmEmployee()
+{
+    // A name still being edited ends while the children are destroyed; by then this form
+    // must no longer hear of it.
+    disconnect(m_tree, nullptr, this, nullptr);
+}
+
 void TfrmEmployee::buildLayout()
 {
     // Left: departments.

@@ -29,6 +29,7 @@ public:
     enum class Mode { Viewing, Adding, Modifying };
 
     explicit TfrmEmployee(SectionHost *host, QWidget *parent = nullptr);
+    ~TfrmEmployee() override;
 
     void OnLeaveSection() override;
 

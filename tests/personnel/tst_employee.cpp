@@ -11,6 +11,7 @@
 #include "sqlhelpers.h"
 #include "testhome.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -209,6 +210,34 @@ private slots:
         QCOMPARE(MessageBox::shown(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(screen->tree()->root()->childCount(), depts.size());
         QCOMPARE(bench.host.discarded, message.isEmpty() && !text.isEmpty() ? QList<int>{253} : QList<int>{});
+    }
+
+    void editingInTheTree()
+    {
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        screen->activateWindow();
+        screen->AddDepartment();
+        auto *editor = screen->tree()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("Office"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits an edit a moment after Enter
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // and then drops its editor
+        screen->flushTreeRebuild();
+        QCOMPARE(queryRows(QStringLiteral("select DeptName from Dept order by Deptid")), (QStringList{"Sales", "Works", "Office"}));
+
+        // A new department left by Escape disappears at the rebuild.
+        screen->AddDepartment();
+        editor = screen->tree()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("Nope"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        screen->flushTreeRebuild();
+        QCOMPARE(screen->tree()->root()->childCount(), 3);
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Dept")), QStringList{"3"});
     }
 
     void renamingTheCompany()
