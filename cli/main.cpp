@@ -6,6 +6,8 @@
 #include "downloadcommand.h"
 #include "initdbcommand.h"
 #include "reportcommand.h"
+#include "searchcommand.h"
+#include "udiskcommand.h"
 #include "settings.h"
 
 #include <QGuiApplication>
@@ -23,6 +25,8 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<DeviceCommand>());
     list.push_back(std::make_unique<DownloadCommand>());
     list.push_back(std::make_unique<ReportCommand>());
+    list.push_back(std::make_unique<SearchCommand>());
+    list.push_back(std::make_unique<UdiskCommand>());
     return list;
 }
 

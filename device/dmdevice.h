@@ -88,6 +88,8 @@ public:
     // (one row per MAC address) while the search is on.
     QList<SearchResult> kbmSRdevice;
     bool StartSearch(bool on);
+    // Sends searches and settings to this address instead of the SearchBroadcast setting.
+    void setSearchBroadcast(const QString &address) { m_searchBroadcast = address; }
     bool searchIsOn() const;
     void DeviceSearchUDPRead(const QByteArray &datagram);
     void ParseSearchReply(const QByteArray &datagram);
@@ -122,6 +124,7 @@ signals:
 
 private:
     void readSearchDatagrams();
+    QString searchTarget() const;
     // BuildFrame with the command and payload, then SendData.
     bool exchange(TDeviceInfo *device, quint8 command, const QByteArray &payload = QByteArray());
     // The same exchange in two halves, so that the PC can work while a LAN terminal
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<ScsiDriveProvider> m_drives;
     int m_connectTimeout = 3000;
     int m_readTimeout = 8000;
+    QString m_searchBroadcast;
     int m_searchTag = 0; // 1 waiting for a network-setting answer, 9 refused, 10 accepted
     bool m_pendingSent = false; // a LAN request went out and its reply is still to be read
     bool m_pendingResult = false;

@@ -28,6 +28,11 @@ void putText(QByteArray &payload, int at, int fieldSize, const QString &text)
 
 } // namespace
 
+QString TDMdevice::searchTarget() const
+{
+    return m_searchBroadcast.isEmpty() ? G_ReadSettingText(SettingKey::SearchBroadcast) : m_searchBroadcast;
+}
+
 bool TDMdevice::searchIsOn() const
 {
     return m_search->state() == QAbstractSocket::BoundState;
@@ -48,7 +53,7 @@ bool TDMdevice::StartSearch(bool on)
     }
     m_search->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
     const QByteArray request = buildRequest(0, DeviceCommand::Search, QByteArray());
-    const QHostAddress target(G_ReadSettingText(SettingKey::SearchBroadcast));
+    const QHostAddress target(searchTarget());
     const auto port = static_cast<quint16>(G_ReadSettingInteger(SettingKey::SearchPort));
     return m_search->writeDatagram(request, target, port) == request.size();
 }
@@ -114,7 +119,7 @@ int TDMdevice::SetNetByUdp(const SearchResult &row, const QString &user, const Q
     putText(payload, 34, 11, user);
     putText(payload, 45, 12, password);
     const QByteArray request = buildRequest(0, DeviceCommand::SetNetByUdp, payload);
-    const QHostAddress target(G_ReadSettingText(SettingKey::SearchBroadcast));
+    const QHostAddress target(searchTarget());
     m_search->writeDatagram(request, target, static_cast<quint16>(G_ReadSettingInteger(SettingKey::SearchPort)));
     for (int poll = 0; poll < AnswerPolls; ++poll) {
         if (m_searchTag > 8) {

@@ -145,6 +145,55 @@ private slots:
         QVERIFY(punchctl(home.path(), {"report", "--from", "2026-13-01", "--to", "2026-03-07", "--tables", out.path()}).status != 0);
     }
 
+    void searchOverLoopback()
+    {
+        TestHome home;
+        TerminalState state;
+        state.deviceNumber = 12;
+        TerminalSimulator terminal(state);
+        SimServerThread server(terminal);
+        QVERIFY(server.startServing(0, true));
+        home.writeSetting(QStringLiteral("SearchPort"), QString::number(server.udpPort()));
+        home.writeSetting(QStringLiteral("SearchLocalPort"), QStringLiteral("0"));
+        const Run run = punchctl(home.path(), {"search", "--broadcast", "127.0.0.1", "--seconds", "1"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("12\t00-1A-2B-3C-4D-5E\tSIM-F7\tSIM00001\t127.0.0.1\t5010\tClient  Mode\tV2.4.1\n"));
+        QCOMPARE(G_ReadSettingText(SettingKey::SearchBroadcast), QStringLiteral("255.255.255.255")); // the setting is untouched
+        QVERIFY(punchctl(home.path(), {"search", "--broadcast", "nowhere"}).status != 0);
+    }
+
+    void flashDriveRoundTrip()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        {
+            TDM dm;
+            QVERIFY(dm.connectTo(G_DBConnection));
+            QSqlQuery q(dm.con1());
+            QVERIFY(q.exec(QStringLiteral("insert into userinfo (usercode,name,cardnum) values (8,'Gus','77')")));
+        }
+        QTemporaryDir drive;
+        const Run exported = punchctl(home.path(), {"udisk", "export", "--root", drive.path()});
+        QCOMPARE(exported.status, 0);
+        QCOMPARE(exported.out, QStringLiteral("Employee Success\nFPrinter Fail\n"));
+        {
+            TDM dm;
+            QVERIFY(dm.connectTo(G_DBConnection));
+            QSqlQuery q(dm.con1());
+            QVERIFY(q.exec(QStringLiteral("delete from userinfo")));
+        }
+        const Run imported = punchctl(home.path(), {"udisk", "import", "--root", drive.path()});
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(imported.out, QStringLiteral("Employee:") + drive.path() + QStringLiteral("/MORLA-C/YG\n"));
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(QStringLiteral("select name,cardnum from userinfo where usercode=8")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Gus"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("77"));
+        QVERIFY(punchctl(home.path(), {"udisk", "import", "--root", drive.path() + QStringLiteral("/missing")}).status != 0);
+    }
+
     void failedTerminalMakesTheRunFail()
     {
         TestHome home;
