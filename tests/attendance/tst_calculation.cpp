@@ -12,9 +12,9 @@
 namespace {
 
 // "08:00" or "08:00 -1 forgot" (time, sensor, reason) on a day: punches of employee 1.
-void punch(const QString &day, const QString &spec)
+void punch(const QString &day, const QString &entry)
 {
-    const QStringList parts = spec.split(QLatin1Char(' '));
+    const QStringList parts = entry.split(QLatin1Char(' '));
     const QString time = parts.at(0).size() == 5 ? parts.at(0) + QStringLiteral(":00") : parts.at(0);
     QSqlQuery q(DM->con1());
     q.prepare(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid,Reason) values (1,?,?,?)"));

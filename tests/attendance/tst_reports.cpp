@@ -112,12 +112,8 @@ private slots:
     void translatedTextsOnEveryEmployee()
     {
         TestHome home;
-        QByteArray lng("\xFF\xFE", 2);
-        for (const QChar c : QStringLiteral("[frmReport0_frprt1]\r\nMemo10=Nom:\r\n[frmReport0_frprt4]\r\nMemo40=Du\r\nMemo41=au\r\n")) {
-            lng.append(static_cast<char>(c.unicode() & 0xFF));
-            lng.append(static_cast<char>(c.unicode() >> 8));
-        }
-        home.writeFile(QStringLiteral("Languages/English.lng"), lng);
+        home.writeFile(QStringLiteral("Languages/English.lng"),
+                       TestHome::utf16(QStringLiteral("[frmReport0_frprt1]\r\nMemo10=Nom:\r\n[frmReport0_frprt4]\r\nMemo40=Du\r\nMemo41=au\r\n")));
         TDM dm;
         QVERIFY(home.createAndConnect());
         G_LoadLanguage();

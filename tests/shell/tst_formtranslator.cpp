@@ -20,16 +20,6 @@ class TestFormTranslator : public QObject
     Q_OBJECT
 
 private:
-    static QByteArray utf16(const QString &text)
-    {
-        QByteArray bytes("\xFF\xFE", 2);
-        for (const QChar c : text) {
-            bytes.append(static_cast<char>(c.unicode() & 0xFF));
-            bytes.append(static_cast<char>(c.unicode() >> 8));
-        }
-        return bytes;
-    }
-
     struct Form
     {
         QWidget widget;
@@ -60,7 +50,7 @@ private slots:
     {
         TestHome home;
         home.writeFile(QStringLiteral("Languages/English.lng"),
-                       utf16(QStringLiteral("[frmMain]\r\n_Caption=Zeiterfassung\r\nbtnSave=Speichern\r\nlbl1=Vorname\r\n"
+                       TestHome::utf16(QStringLiteral("[frmMain]\r\n_Caption=Zeiterfassung\r\nbtnSave=Speichern\r\nlbl1=Vorname\r\n"
                                             "grp1=Geräte\r\nsdbgrdDB_User=Nr.,Vorname\r\n")));
         G_LoadSettings();
         Form form;
@@ -78,7 +68,7 @@ private slots:
     void keepsDesignTextsWithoutKeys()
     {
         TestHome home;
-        home.writeFile(QStringLiteral("Languages/English.lng"), utf16(QStringLiteral("[frmMain]\r\nsdbgrdDB_User=A,B,C,D,E\r\n")));
+        home.writeFile(QStringLiteral("Languages/English.lng"), TestHome::utf16(QStringLiteral("[frmMain]\r\nsdbgrdDB_User=A,B,C,D,E\r\n")));
         G_LoadSettings();
         Form form;
         G_TranslateForm(&form.widget);

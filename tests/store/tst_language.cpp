@@ -11,17 +11,6 @@ class TestLanguage : public QObject
 {
     Q_OBJECT
 
-private:
-    static QByteArray utf16(const QString &text)
-    {
-        QByteArray bytes("\xFF\xFE", 2);
-        for (const QChar c : text) {
-            bytes.append(static_cast<char>(c.unicode() & 0xFF));
-            bytes.append(static_cast<char>(c.unicode() >> 8));
-        }
-        return bytes;
-    }
-
 private slots:
     void splitString_data()
     {
@@ -62,7 +51,7 @@ private slots:
     {
         TestHome home;
         home.writeFile(QStringLiteral("Languages/English.lng"),
-                       utf16(QStringLiteral("[SysLng]\r\nLng1=Achtung\r\nPageCode=1251\r\n[SysStrList]\r\nList10=Échec,Réussi\r\n"
+                       TestHome::utf16(QStringLiteral("[SysLng]\r\nLng1=Achtung\r\nPageCode=1251\r\n[SysStrList]\r\nList10=Échec,Réussi\r\n"
                                             "[SysMsg]\r\nmsg3=\r\nmsg5=Falsch\r\n")));
         G_LoadLanguage();
         QCOMPARE(G_MsgCaption, QStringLiteral("Achtung"));
@@ -75,7 +64,7 @@ private slots:
     void lngCrAddsPrefixedKeyOnce()
     {
         TestHome home;
-        home.writeFile(QStringLiteral("Languages/English.lng"), utf16(QStringLiteral("[SysMsg]\r\nmsg1=Not connected\r\n")));
+        home.writeFile(QStringLiteral("Languages/English.lng"), TestHome::utf16(QStringLiteral("[SysMsg]\r\nmsg1=Not connected\r\n")));
         G_LngCreatePrefix = QStringLiteral("new_");
         QCOMPARE(G_ReadLngString(QStringLiteral("SysMsg"), QStringLiteral("msg3"), QStringLiteral("Already exist")),
                  QStringLiteral("Already exist"));

@@ -19,6 +19,8 @@ public:
     void writeSetting(const QString &key, const QString &value) const;
     void writeFile(const QString &relativePath, const QByteArray &bytes) const;
     QByteArray readFile(const QString &relativePath) const;
+    // Text as a UTF-16LE file with its byte-order mark, as language files are kept.
+    static QByteArray utf16(const QString &text);
 
 private:
     QTemporaryDir m_dir;
