@@ -22,6 +22,7 @@ qint64 DeptTree::numberOf(const QTreeWidgetItem *item)
 void DeptTree::rebuild()
 {
     const QSignalBlocker quiet(this);
+    m_edited = nullptr;
     clear();
     auto *rootItem = new QTreeWidgetItem(this, {G_CompanyName});
     rootItem->setData(0, NumberRole, 0);
@@ -51,10 +52,20 @@ QTreeWidgetItem *DeptTree::addNewDepartment()
     return item;
 }
 
+bool DeptTree::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool editing = QTreeWidget::edit(index, trigger, event);
+    if (editing)
+        m_edited = itemFromIndex(index);
+    return editing;
+}
+
 void DeptTree::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTreeWidget::closeEditor(editor, hint);
     // Accepted or cancelled, the edit ends here; the text is what the node holds now.
-    if (QTreeWidgetItem *item = currentItem())
+    QTreeWidgetItem *item = m_edited ? m_edited : currentItem();
+    m_edited = nullptr;
+    if (item)
         emit labelEdited(item, item->text(0));
 }

@@ -25,5 +25,11 @@ signals:
     void labelEdited(QTreeWidgetItem *item, const QString &text);
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    // The node whose label is in edit: a click on another node closes the editor only after
+    // that node became the current one.
+    QTreeWidgetItem *m_edited = nullptr;
 };

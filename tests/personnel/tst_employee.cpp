@@ -235,9 +235,22 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("Nope"));
         QTest::keyClick(editor, Qt::Key_Escape);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         screen->flushTreeRebuild();
         QCOMPARE(screen->tree()->root()->childCount(), 3);
         QCOMPARE(queryRows(QStringLiteral("select count(*) from Dept")), QStringList{"3"});
+
+        // Renaming a node and then clicking another one saves the renamed node.
+        QTreeWidgetItem *sales = screen->tree()->root()->child(0);
+        screen->tree()->setCurrentItem(sales);
+        screen->tree()->editItem(sales);
+        editor = screen->tree()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Retail"));
+        screen->tree()->setCurrentItem(screen->tree()->root()->child(1));
+        QCoreApplication::processEvents();
+        screen->flushTreeRebuild();
+        QCOMPARE(queryRows(QStringLiteral("select DeptName from Dept order by Deptid")), (QStringList{"Retail", "Works", "Office"}));
     }
 
     void renamingTheCompany()
