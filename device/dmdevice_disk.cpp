@@ -42,14 +42,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray number5(qint64 value)
-{
-    QByteArray bytes(5, '\0');
-    G_PutBigEndian(bytes, 0, 1, static_cast<quint32>(value >> 32));
-    G_PutBigEndian(bytes, 1, 4, static_cast<quint32>(value & 0xFFFFFFFF));
-    return bytes;
-}
-
 QByteArray bigEndian(quint32 value, int count)
 {
     QByteArray bytes;
@@ -142,7 +134,7 @@ UserRecords encodeUser(const QSqlRecord &row)
 {
     bool ok = false;
     const qint64 userCode = row.value(QStringLiteral("usercode")).toString().toLongLong(&ok);
-    const QByteArray number = number5(ok ? userCode : 0);
+    const QByteArray number = userNumberBytes(ok ? userCode : 0);
     const qlonglong password = row.value(QStringLiteral("pwd")).toString().trimmed().toLongLong(&ok);
     const bool hasPassword = ok && password >= 0;
     const qlonglong cardValue = row.value(QStringLiteral("cardnum")).toString().trimmed().toLongLong(&ok);
@@ -393,7 +385,7 @@ bool TDMdevice::ExportFingersToDisk(const QString &root)
     while (q.next()) {
         bool ok = false;
         const qint64 userCode = q.value(QStringLiteral("usercode")).toString().toLongLong(&ok);
-        records << number5(ok ? userCode : 0) + QByteArray(1, static_cast<char>(q.value(QStringLiteral("fid")).toInt()))
+        records << userNumberBytes(ok ? userCode : 0) + QByteArray(1, static_cast<char>(q.value(QStringLiteral("fid")).toInt()))
                 + q.value(QStringLiteral("fdata")).toByteArray().left(TemplateSize).leftJustified(TemplateSize, '\0');
     }
     if (records.isEmpty())

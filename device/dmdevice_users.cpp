@@ -15,14 +15,6 @@
 
 namespace {
 
-QByteArray userNumber(qint64 userCode)
-{
-    QByteArray bytes(5, '\0');
-    G_PutBigEndian(bytes, 0, 1, static_cast<quint32>(userCode >> 32));
-    G_PutBigEndian(bytes, 1, 4, static_cast<quint32>(userCode & 0xFFFFFFFF));
-    return bytes;
-}
-
 // Ends a bulk write: keeps it when everything arrived, otherwise puts the database back
 // as it was, so a broken transfer never leaves the terminal's employees or templates
 // half deleted.
@@ -40,7 +32,7 @@ bool finish(QSqlDatabase &db, bool inTransaction, bool ok)
 
 bool TDMdevice::DeleteUser(TDeviceInfo *device, qint64 userCode)
 {
-    return exchange(device, DeviceCommand::DeleteUser, userNumber(userCode) + QByteArray(1, '\xFF'));
+    return exchange(device, DeviceCommand::DeleteUser, userNumberBytes(userCode) + QByteArray(1, '\xFF'));
 }
 
 bool TDMdevice::UploadUsers(TDeviceInfo *device, qint64 userCode)
@@ -102,7 +94,7 @@ int TDMdevice::UploadFinger(TDeviceInfo *device, qint64 userCode)
         return 0;
     int sent = 0;
     while (q.next()) {
-        const QByteArray payload = userNumber(userCode) + QByteArray(1, static_cast<char>(q.value(1).toInt()))
+        const QByteArray payload = userNumberBytes(userCode) + QByteArray(1, static_cast<char>(q.value(1).toInt()))
             + q.value(2).toByteArray().left(TemplateSize);
         if (!exchange(device, DeviceCommand::UploadFinger, payload))
             break;
@@ -207,7 +199,7 @@ bool TDMdevice::DownloadUsers(TDeviceInfo *device)
 
 bool TDMdevice::ReadFinger(TDeviceInfo *device, qint64 userCode, int finger)
 {
-    return exchange(device, DeviceCommand::ReadFinger, userNumber(userCode) + QByteArray(1, static_cast<char>(finger)));
+    return exchange(device, DeviceCommand::ReadFinger, userNumberBytes(userCode) + QByteArray(1, static_cast<char>(finger)));
 }
 
 bool TDMdevice::DownloadFingers(TDeviceInfo *device)

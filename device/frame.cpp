@@ -66,6 +66,14 @@ ReplyFrame parseReply(const QByteArray &bytes)
     return reply;
 }
 
+QByteArray userNumberBytes(qint64 userCode)
+{
+    QByteArray bytes;
+    G_PutBigEndian(bytes, 0, 1, static_cast<quint32>(userCode >> 32));
+    G_PutBigEndian(bytes, 1, 4, static_cast<quint32>(userCode & 0xFFFFFFFF));
+    return bytes;
+}
+
 QByteArray buildReply(quint32 deviceNumber, quint8 command, quint8 status, const QByteArray &payload)
 {
     QByteArray frame;

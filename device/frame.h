@@ -63,5 +63,8 @@ int announcedReplyLength(const QByteArray &bytes);
 // Reads the fields of a complete reply (checkReply gave Complete).
 ReplyFrame parseReply(const QByteArray &bytes);
 
+// An employee number as frames and drive files carry it: 5 bytes, big-endian.
+QByteArray userNumberBytes(qint64 userCode);
+
 // A reply frame, as a terminal builds it.
 QByteArray buildReply(quint32 deviceNumber, quint8 command, quint8 status, const QByteArray &payload);

@@ -1,6 +1,7 @@
 #include "punchrecord.h"
 
 #include "bytefields.h"
+#include "frame.h"
 
 namespace {
 const DateTimeValue terminalEpoch = DateTimeValue::fromDate(QDate(2000, 1, 2));
@@ -30,9 +31,8 @@ PunchRecord PunchRecord::decode(const QByteArray &bytes, int offset)
 
 QByteArray PunchRecord::encode() const
 {
-    QByteArray bytes(Size, '\0');
-    G_PutBigEndian(bytes, 0, 1, static_cast<quint32>(userId >> 32));
-    G_PutBigEndian(bytes, 1, 4, static_cast<quint32>(userId & 0xFFFFFFFF));
+    QByteArray bytes = userNumberBytes(userId);
+    bytes.resize(Size, '\0');
     G_PutBigEndian(bytes, 5, 4, secondsFromTime(checkTime));
     G_PutBigEndian(bytes, 9, 1, static_cast<quint32>(backCode));
     G_PutBigEndian(bytes, 10, 1, static_cast<quint32>(checkType | (openDoor ? 0x80 : 0)));

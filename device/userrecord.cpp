@@ -1,6 +1,7 @@
 #include "userrecord.h"
 
 #include "bytefields.h"
+#include "frame.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ UserRecord UserRecord::decode(const QByteArray &bytes, int offset)
 
 std::optional<QByteArray> UserRecord::encode() const
 {
-    QByteArray bytes(Size, '\0');
-    G_PutBigEndian(bytes, 0, 1, static_cast<quint32>(userCode >> 32));
-    G_PutBigEndian(bytes, 1, 4, static_cast<quint32>(userCode & 0xFFFFFFFF));
+    QByteArray bytes = userNumberBytes(userCode);
+    bytes.resize(Size, '\0');
 
     quint32 passwordField = noPassword;
     const QString pwd = password.trimmed();
