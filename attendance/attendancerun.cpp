@@ -68,7 +68,7 @@ QString AttendanceRun::hhmm(qint64 secs)
     return QString(text, 5);
 }
 
-QList<ReportEmployee> AttendanceRun::employees(qint64 deptId, const QString &name)
+QSqlQuery AttendanceRun::employeeQuery(qint64 deptId, const QString &name)
 {
     QString sql = QStringLiteral("select id,usercode,name,pwd,deptid,cardnum,Opendoor,classid,sex,finger,Pay from userinfo  where 1=1 ");
     if (deptId != 0)
@@ -83,6 +83,12 @@ QList<ReportEmployee> AttendanceRun::employees(qint64 deptId, const QString &nam
     if (!name.isEmpty())
         q.bindValue(QStringLiteral(":name"), QLatin1Char('%') + name + QLatin1Char('%'));
     q.exec();
+    return q;
+}
+
+QList<ReportEmployee> AttendanceRun::employees(qint64 deptId, const QString &name)
+{
+    QSqlQuery q = employeeQuery(deptId, name);
     QList<ReportEmployee> list;
     while (q.next())
         list.append({q.value(1).toLongLong(), q.value(2).toString(), q.value(4).toLongLong(), q.value(7).toLongLong(), q.value(10).toDouble()});

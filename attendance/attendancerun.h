@@ -75,6 +75,8 @@ public:
     // The employees a report screen lists: all, one department (deptId != 0), and/or
     // names containing `name` (when not empty), ordered by department.
     static QList<ReportEmployee> employees(qint64 deptId, const QString &name);
+    // The same employees as an executed query (the report screens show its rows).
+    static QSqlQuery employeeQuery(qint64 deptId, const QString &name);
 
     bool isShift() const { return m_shift; }
     // Whole seconds of a day start.

@@ -90,8 +90,8 @@ struct HourlyLayout
     bool employeeTotal = false;
 };
 
-void employeeHeader(ReportDocument &doc, LayoutTexts &t, const ReportTables &tables, ReportFunctions &fn, const QString &userCode,
-                    bool newPage, const QList<const char *> &bandHeads)
+void employeeHeader(ReportDocument &doc, LayoutTexts &t, ReportFunctions &fn, const QString &userCode, bool newPage,
+                    const QList<const char *> &bandHeads)
 {
     const int columns = doc.columnCount();
     doc.add(ReportLine::GroupHeader,
@@ -101,7 +101,6 @@ void employeeHeader(ReportDocument &doc, LayoutTexts &t, const ReportTables &tab
         bands << t(band);
     if (!bands.isEmpty())
         doc.add(ReportLine::BandHeads, padded(bands, columns));
-    Q_UNUSED(tables)
 }
 
 ReportDocument hourly(const HourlyLayout &shape, const ReportTables &tables, const QString &section, const QStringList &subtitle)
@@ -125,7 +124,7 @@ ReportDocument hourly(const HourlyLayout &shape, const ReportTables &tables, con
     bool firstEmployee = true;
     for (const auto &[first, end] : runs(detail, 0, detail.rowCount(), QStringLiteral("UserCode"))) {
         const QString userCode = detail.text(first, QStringLiteral("UserCode"));
-        employeeHeader(doc, t, tables, fn, userCode, !firstEmployee, shape.bandHeads);
+        employeeHeader(doc, t, fn, userCode, !firstEmployee, shape.bandHeads);
         firstEmployee = false;
         fn.fr_weekinc(QString());
         if (headsPerEmployee)
@@ -137,7 +136,6 @@ ReportDocument hourly(const HourlyLayout &shape, const ReportTables &tables, con
                 fn.fr_dateweek(QString());
                 doc.add(ReportLine::ColumnHeads, heads);
             }
-            // The payroll resets its break memory per day inside the week.
             for (int row = gFirst; row < gEnd; ++row)
                 doc.add(ReportLine::Detail, padded(shape.row(detail, row, fn), columns));
             QStringList totals;

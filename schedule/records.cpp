@@ -370,10 +370,14 @@ void TfrmRecords::ReloadList()
                          "where a.usercode = b.userid and b.endtime >= :sdt ") + filter + QStringLiteral(" order by begintime")
         : QStringLiteral("select a.id,userid as usercode,Name,Deptid,CheckTime,Checktype,OpenDoorFlag,sensorid from checkinout a "
                          "left join userinfo b on a.userid =b.usercode where a.checktime>=:sdt ") + filter + QStringLiteral(" order by checktime");
-    setColumnsForList();
-    // The two lists keep their column titles under their own keys.
-    m_grid->setObjectName(showsLeave() ? QStringLiteral("sdbgrdLeave") : QStringLiteral("sdbgrdRecords"));
-    G_TranslateGrid(objectName(), m_grid);
+    // The columns and their titles change only with the kind of list, not with each filter.
+    const QString gridName = showsLeave() ? QStringLiteral("sdbgrdLeave") : QStringLiteral("sdbgrdRecords");
+    if (m_grid->objectName() != gridName || !m_gridTitled) {
+        setColumnsForList();
+        m_grid->setObjectName(gridName); // the two lists keep their titles under their own keys
+        G_TranslateGrid(objectName(), m_grid);
+        m_gridTitled = true;
+    }
     QSqlQuery q(DM->con1());
     q.prepare(sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -93,4 +93,5 @@ private:
     QTableView *m_grid;
     QueryGridModel *m_model;
     bool m_filling = false;
+    bool m_gridTitled = false; // the current list's titles are read from the language file
 };

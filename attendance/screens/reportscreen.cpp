@@ -177,23 +177,10 @@ void TReportScreen::setReportButtonsEnabled(bool enabled)
 
 void TReportScreen::LoadEmployees(bool refill)
 {
-    QString sql = QStringLiteral("select id,usercode,name,pwd,deptid,cardnum,Opendoor,classid,sex,finger,Pay from userinfo  where 1=1 ");
-    const QString dept = G_DeptList.isEmpty() || m_dept->currentIndex() < 0 ? QStringLiteral("0") : G_DeptList.value(m_dept->currentIndex());
-    if (dept != QLatin1String("0"))
-        sql += QStringLiteral(" and Deptid = :deptid");
+    const qint64 dept = G_DeptList.isEmpty() || m_dept->currentIndex() < 0 ? 0 : G_DeptList.value(m_dept->currentIndex()).toLongLong();
     const QString text = employeeFilterText();
     const bool byName = !refill && text != G_Msg(4) && text.compare(m_employee->itemText(0), Qt::CaseInsensitive) != 0;
-    if (byName)
-        sql += QStringLiteral(" and Name like :name");
-    sql += QStringLiteral(" order by deptid, usercode");
-    QSqlQuery q(DM->con1());
-    q.prepare(sql);
-    if (dept != QLatin1String("0"))
-        q.bindValue(QStringLiteral(":deptid"), dept);
-    if (byName)
-        q.bindValue(QStringLiteral(":name"), QLatin1Char('%') + text + QLatin1Char('%'));
-    q.exec();
-    m_model->load(std::move(q));
+    m_model->load(AttendanceRun::employeeQuery(dept, byName ? text : QString()));
     if (refill) {
         m_loading = true;
         m_employee->clear();
