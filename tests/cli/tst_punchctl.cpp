@@ -113,13 +113,22 @@ private slots:
         QCOMPARE(punchctl(home.path(), {"device", "list"}).out, QStringLiteral("5\tGate\tUSB\n"));
     }
 
+    void downloadTwiceWithoutDuplicates_data()
+    {
+        QTest::addColumn<int>("doublePressEvery");
+        QTest::addColumn<int>("distinctSeconds");
+        QTest::newRow("one record a second") << 0 << 60;
+        QTest::newRow("every tenth a double press") << 10 << 54;
+    }
     void downloadTwiceWithoutDuplicates()
     {
+        QFETCH(int, doublePressEvery);
+        QFETCH(int, distinctSeconds);
         TestHome home;
         QVERIFY(home.createDatabase());
         TerminalState state;
         state.deviceNumber = 4;
-        state.generatePunches(60);
+        state.generatePunches(60, doublePressEvery);
         TerminalSimulator terminal(state);
         SimServerThread server(terminal);
         const quint16 port = server.startServing();
@@ -139,7 +148,7 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("select count(*), count(distinct Userid || CheckTime), min(Sensorid) from Checkinout")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 60);
-        QCOMPARE(q.value(1).toInt(), 60);
+        QCOMPARE(q.value(1).toInt(), distinctSeconds);
         QCOMPARE(q.value(2).toInt(), 4);
     }
 
