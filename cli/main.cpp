@@ -1,5 +1,5 @@
-// punchctl: headless jobs on the Punchbook core (database set-up, scheduled downloads,
-// report exports).
+// punchctl: headless jobs on the Punchbook core (database set-up and upgrade, scheduled
+// downloads, report exports).
 
 #include "apppath.h"
 #include "devicecommand.h"
@@ -8,6 +8,7 @@
 #include "reportcommand.h"
 #include "searchcommand.h"
 #include "udiskcommand.h"
+#include "upgradedbcommand.h"
 #include "settings.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<ReportCommand>());
     list.push_back(std::make_unique<SearchCommand>());
     list.push_back(std::make_unique<UdiskCommand>());
+    list.push_back(std::make_unique<UpgradeDbCommand>());
     return list;
 }
 

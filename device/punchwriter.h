@@ -14,8 +14,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 /**
- * Stores punches in Checkinout. A punch the table already holds (same employee, time and
- * terminal) counts as already there; any other refused row is counted as refused and
+ * Stores punches in Checkinout. A record the table already holds (every field the terminal
+ * sent, and the terminal) counts as already there; any other refused row is counted as refused and
  * written to the error log under `logPlace` (unless it is empty). Rows go in several at a time; a batch the
  * database refuses is retried row by row to sort the good rows from the bad.
  */

@@ -55,10 +55,18 @@ void applySkin()
 
 bool G_ConnectDatabase(QWidget *parent)
 {
-    if (!DM->connectTo(G_DBConnection)) {
-        MessageBox::notice(parent, G_Msg(28));
+    SchemaUpgradeReport layout;
+    QApplication::setOverrideCursor(Qt::WaitCursor); // an upgrade of a large database takes a while
+    const bool connected = DM->connectTo(G_DBConnection, nullptr, &layout);
+    QApplication::restoreOverrideCursor();
+    if (!connected) {
+        // A layout this program must not touch is worth saying why; a failed open is not.
+        const bool layoutRefused = layout.outcome != SchemaUpgradeReport::Outcome::NotChecked;
+        MessageBox::notice(parent, layoutRefused ? G_Msg(28) + QStringLiteral("\n\n") + layout.text() : G_Msg(28));
         return false;
     }
+    if (layout.outcome == SchemaUpgradeReport::Outcome::Upgraded)
+        MessageBox::notice(parent, layout.text());
     G_LoadDepartments();
     return true;
 }

@@ -20,9 +20,11 @@ TDM::~TDM()
         DM = nullptr;
 }
 
-bool TDM::connectTo(const QString &connectionString, QString *error)
+bool TDM::connectTo(const QString &connectionString, QString *error, SchemaUpgradeReport *schema)
 {
     close();
+    if (schema)
+        *schema = SchemaUpgradeReport();
     const ConnectionString target = ConnectionString::parse(connectionString);
     auto fail = [error](const QString &why) {
         if (error)
@@ -42,6 +44,7 @@ bool TDM::connectTo(const QString &connectionString, QString *error)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         const QString why = db.lastError().text();
+        db = QSqlDatabase(); // close() can only remove a connection nobody holds
         close();
         return fail(why);
     }
@@ -50,8 +53,18 @@ bool TDM::connectTo(const QString &connectionString, QString *error)
         || !probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
         const QString why = probe.lastError().text();
         probe = QSqlQuery();
+        db = QSqlDatabase();
         close();
         return fail(why);
+    }
+    probe = QSqlQuery();
+    const SchemaUpgradeReport layout = G_UpgradeDatabase(db, UpgradeProgress);
+    if (schema)
+        *schema = layout;
+    if (!layout.usable()) {
+        db = QSqlDatabase();
+        close();
+        return fail(layout.text());
     }
     m_qry = std::make_unique<QSqlQuery>(db);
     m_qry2 = std::make_unique<QSqlQuery>(db);

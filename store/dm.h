@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schemaupgrade.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -18,9 +20,12 @@ public:
     TDM(const TDM &) = delete;
     TDM &operator=(const TDM &) = delete;
 
-    // Closes the connection and opens the one the connection string names. Returns false
-    // and sets *error when the provider is unknown or the file is missing or no database.
-    bool connectTo(const QString &connectionString, QString *error = nullptr);
+    // Closes the connection and opens the one the connection string names, then brings an
+    // older database layout up to this program's (G_UpgradeDatabase). Returns false and sets
+    // *error when the provider is unknown, the file is missing or no database, or its layout
+    // is newer, foreign or could not be upgraded. *schema tells what the layout check found
+    // and did (NotChecked when the database could not be opened).
+    bool connectTo(const QString &connectionString, QString *error = nullptr, SchemaUpgradeReport *schema = nullptr);
     void close();
     bool isOpen() const;
 
@@ -35,6 +40,9 @@ public:
     bool DeleteEmployee(qint64 usercode);
 
     static const QString ConnectionName;
+
+    // Hears a line before each long part of a layout upgrade.
+    SchemaProgress UpgradeProgress;
 
 private:
     std::unique_ptr<QSqlQuery> m_qry;

@@ -61,4 +61,18 @@ const QStringList &messages()
     return texts;
 }
 
+const QList<QPair<QString, QString>> &upgradeTexts()
+{
+    static const QList<QPair<QString, QString>> texts = {
+        {QStringLiteral("UpToDate"), QStringLiteral("The database %1 has layout %2; nothing to upgrade.")},
+        {QStringLiteral("Upgraded"), QStringLiteral("The database %1 was upgraded from layout %2 to layout %3.")},
+        {QStringLiteral("Newer"), QStringLiteral("The database %1 has layout %2, which is newer than this program knows (layout %3). "
+                                                 "It was left unchanged: use the newer program, or restore a backup made for this one.")},
+        {QStringLiteral("Foreign"), QStringLiteral("The file %1 is not a database of this program (missing tables: %2). It was left unchanged.")},
+        {QStringLiteral("Failed"), QStringLiteral("The database %1 could not be upgraded to layout %2 and stays at layout %3: %4")},
+        {QStringLiteral("SafetyCopy"), QStringLiteral("A copy of the file as it was before the upgrade is kept at %1.")},
+    };
+    return texts;
+}
+
 } // namespace LanguageDefaults

@@ -1,6 +1,8 @@
 #include "dm.h"
+#include "fixtures.h"
 #include "settings.h"
 #include "simserver.h"
+#include "sqlhelpers.h"
 #include "terminalsimulator.h"
 #include "testhome.h"
 
@@ -53,6 +55,39 @@ private slots:
             QVERIFY2(tables.contains(QString::fromLatin1(table), Qt::CaseInsensitive), table);
     }
 
+    void layoutUpgradedOnStart_data()
+    {
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // stdout then stderr
+        QTest::newRow("upgrade-db says what it did")
+            << QString() << QStringList{"upgrade-db"} << 0
+            << "Step 1: the punch key covers the whole record, so two different records of one second are both kept\n"
+               "The database %1 was upgraded from layout 0 to layout 1. "
+               "A copy of the file as it was before the upgrade is kept at %1.before-1.\n";
+        QTest::newRow("any command upgrades first") << QString() << QStringList{"device", "list"} << 0 << "was upgraded from layout 0 to layout 1";
+        QTest::newRow("newer layout refused") << "PRAGMA user_version = 5" << QStringList{"upgrade-db"} << 1
+                                              << "has layout 5, which is newer than this program knows (layout 1)";
+    }
+    void layoutUpgradedOnStart()
+    {
+        QFETCH(QString, prepare);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        TestHome home;
+        QVERIFY(home.installDatabase(QStringLiteral(LAYOUT_ZERO_DATABASE)));
+        if (!prepare.isEmpty())
+            QVERIFY(execOnFile(home.databasePath(), prepare));
+        const Run run = punchctl(home.path(), arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2((run.out + run.err).contains(said.arg(home.databasePath())), qPrintable(run.out + run.err));
+        QCOMPARE(QFile::exists(home.databasePath() + QStringLiteral(".before-1")), status == 0);
+        if (status == 0)
+            QVERIFY(punchctl(home.path(), {"upgrade-db"}).out.endsWith(QStringLiteral("has layout 1; nothing to upgrade.\n")));
+    }
+
     void deviceAddRefusesBadInput_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -78,13 +113,22 @@ private slots:
         QCOMPARE(punchctl(home.path(), {"device", "list"}).out, QStringLiteral("5\tGate\tUSB\n"));
     }
 
+    void downloadTwiceWithoutDuplicates_data()
+    {
+        QTest::addColumn<int>("doublePressEvery");
+        QTest::addColumn<int>("distinctSeconds");
+        QTest::newRow("one record a second") << 0 << 60;
+        QTest::newRow("every tenth a double press") << 10 << 54;
+    }
     void downloadTwiceWithoutDuplicates()
     {
+        QFETCH(int, doublePressEvery);
+        QFETCH(int, distinctSeconds);
         TestHome home;
         QVERIFY(home.createDatabase());
         TerminalState state;
         state.deviceNumber = 4;
-        state.generatePunches(60);
+        state.generatePunches(60, doublePressEvery);
         TerminalSimulator terminal(state);
         SimServerThread server(terminal);
         const quint16 port = server.startServing();
@@ -104,7 +148,7 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("select count(*), count(distinct Userid || CheckTime), min(Sensorid) from Checkinout")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 60);
-        QCOMPARE(q.value(1).toInt(), 60);
+        QCOMPARE(q.value(1).toInt(), distinctSeconds);
         QCOMPARE(q.value(2).toInt(), 4);
     }
 

@@ -73,6 +73,24 @@ private slots:
         QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout")), QStringList{"3"});
     }
 
+    void recordsOfOneSecondFromADrive()
+    {
+        DiskBench bench;
+        // The drive format keeps the open-door bit apart from the check type: a record that
+        // differs only there is still another record.
+        const QString file = bench.root() + QStringLiteral("MORLA-C/3BAK.KQ");
+        writeFile(file, be(4, 3) + punch(5, 60, 0x01, 0) + punch(5, 60, 0x81, 0) + punch(5, 60, 0x01, 7) + punch(5, 60, 0x01, 0));
+        DownloadTally tally;
+        QVERIFY(bench.module.ImportRecordsFromDisk(file, &tally));
+        QCOMPARE(tally.stored, 3);
+        QCOMPARE(tally.alreadyThere, 1);
+        QVERIFY(bench.module.ImportRecordsFromDisk(file, &tally));
+        QCOMPARE(tally.stored, 0);
+        QCOMPARE(tally.alreadyThere, 4);
+        QCOMPARE(queryRows(QStringLiteral("select CheckType,OpenDoorFlag,WorkCode from Checkinout order by id")),
+                 (QStringList{"1|0|0", "1|1|0", "1|0|7"}));
+    }
+
     void userFormats_data()
     {
         QTest::addColumn<QString>("file");

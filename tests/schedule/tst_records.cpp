@@ -87,7 +87,8 @@ private slots:
     void manualPunchForEveryone()
     {
         RecordsBench bench;
-        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-02 12:00:00',-1)")); // already there
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (2,'2026-03-02 12:00:00',1,-1)")); // already there
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (3,'2026-03-02 12:00:00',0,-1)")); // another status
         TfrmRecords screen(&bench.host);
         screen.show();
         screen.punchDate()->setDate(QDate(2026, 3, 2));
@@ -95,9 +96,9 @@ private slots:
         screen.punchReason()->setText(QStringLiteral("forgot card"));
         screen.AddPunches();
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Success")});
-        QCOMPARE(queryRows(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout order by Userid")),
-                 (QStringList{"1|2026-03-02 12:00:00|1|-1|0|0|0|forgot card", "2|2026-03-02 12:00:00|0|-1|0|0|0|",
-                              "3|2026-03-02 12:00:00|1|-1|0|0|0|forgot card"}));
+        QCOMPARE(queryRows(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout order by Userid,CheckType")),
+                 (QStringList{"1|2026-03-02 12:00:00|1|-1|0|0|0|forgot card", "2|2026-03-02 12:00:00|1|-1|0|0|0|",
+                              "3|2026-03-02 12:00:00|0|-1|0|0|0|", "3|2026-03-02 12:00:00|1|-1|0|0|0|forgot card"}));
     }
 
     void manualPunchForOneEmployeeOrNobody_data()

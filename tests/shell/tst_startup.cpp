@@ -1,14 +1,17 @@
 #include "dm.h"
+#include "fixtures.h"
 #include "globallists.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "messagebox.h"
 #include "programstart.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 #include "updaterlink.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTest>
@@ -82,6 +85,41 @@ private slots:
         QVERIFY(!asked);
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Database connect error")});
         QCOMPARE(G_ReadSettingText(SettingKey::ExeName), QString());
+    }
+
+    void layoutCheckedAtStart_data()
+    {
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("layout 0 upgraded") << QString() << true << "was upgraded from layout 0 to layout 1";
+        QTest::newRow("newer layout refused") << "PRAGMA user_version = 99" << false << "Database connect error\n\nThe database ";
+    }
+    void layoutCheckedAtStart()
+    {
+        QFETCH(QString, prepare);
+        QFETCH(bool, runs);
+        QFETCH(QString, message);
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.installDatabase(QStringLiteral(LAYOUT_ZERO_DATABASE)));
+        if (!prepare.isEmpty())
+            QVERIFY(execOnFile(home.databasePath(), prepare));
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\nDisPassword=1\n");
+        auto main = ProgramStart::run([](TfrmLogin &) { return false; });
+        QCOMPARE(main != nullptr, runs);
+        QCOMPARE(MessageBox::shown().size(), 1);
+        const QString shown = MessageBox::shown().first();
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        if (runs) {
+            QVERIFY(shown.contains(home.databasePath() + QStringLiteral(".before-1")));
+            QSqlQuery q(dm.con1());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        } else {
+            QVERIFY(shown.contains(QStringLiteral("newer")));
+            QVERIFY(!QFile::exists(home.databasePath() + QStringLiteral(".before-1")));
+        }
     }
 
     void newVersionInFooter()

@@ -49,6 +49,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < messages().size(); ++i)
         messageKeys.append({QStringLiteral("msg%1").arg(i), messages().at(i)});
     addSection(lines, SysMsg, messageKeys);
+    addSection(lines, DBUpgrade, upgradeTexts());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
     // The fixed texts of the report layouts, one section per layout.
