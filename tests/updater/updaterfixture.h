@@ -21,9 +21,10 @@
 namespace UpdaterFixture {
 
 // Runs the release tool; its exit code (-1 when it did not finish within 30 s).
-inline int runReleaseTool(const QStringList &arguments, QByteArray *output = nullptr)
+inline int runReleaseTool(const QStringList &arguments, QByteArray *output = nullptr, const QString &workingDirectory = QString())
 {
     QProcess tool;
+    tool.setWorkingDirectory(workingDirectory);
     tool.start(QStringLiteral(RELEASE_TOOL), arguments);
     if (!tool.waitForFinished(30000)) {
         tool.kill();
@@ -131,10 +132,13 @@ public:
             if (!writeFile(input + QStringLiteral("/notes/Readme_") + note.key() + QStringLiteral(".txt"), note.value()))
                 return false;
         }
+        // Folders relative to the working folder, as people type them.
+        const QString relativeInput = QStringLiteral("input-%1").arg(number);
         return runReleaseTool({QStringLiteral("make"), QStringLiteral("--number"), QString::number(number), QStringLiteral("--version"),
-                               version, QStringLiteral("--files"), input + QStringLiteral("/files"), QStringLiteral("--notes"),
-                               input + QStringLiteral("/notes"), QStringLiteral("--secret-key"), secretKeyFile(),
-                               QStringLiteral("--out"), root()})
+                               version, QStringLiteral("--files"), relativeInput + QStringLiteral("/files"), QStringLiteral("--notes"),
+                               relativeInput + QStringLiteral("/notes"), QStringLiteral("--secret-key"), secretKeyFile(),
+                               QStringLiteral("--out"), QStringLiteral("service")},
+                              nullptr, m_work.path())
             == 0;
     }
 

@@ -33,8 +33,8 @@ bool saveFile(const QString &path, const QByteArray &bytes, QString *error)
 // updater could not fetch or place.
 bool listFiles(const QString &folder, QStringList *paths, QString *error)
 {
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QDir root(QDir(folder).absolutePath());
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = root.relativeFilePath(path);
