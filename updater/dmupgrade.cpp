@@ -89,8 +89,7 @@ TDMupgrade::CheckResult TDMupgrade::CheckVersion()
     m_newVersion.clear();
     m_baseUrl = UpdateClientIni::serverUrl();
     m_installedNumber = UpdateClientIni::installedVersionNumber();
-    m_readTimeoutMs = UpdateClientIni::readTimeoutMs();
-    m_http = std::make_unique<HttpClient>(m_readTimeoutMs);
+    m_http = std::make_unique<HttpClient>(UpdateClientIni::readTimeoutMs());
     const std::optional<qint64> installed = wholeNumber(m_installedNumber);
     if (!installed)
         return refuse(G_UpdaterText(UpdaterText::InstalledNumber));

@@ -44,7 +44,6 @@ public:
     const QString &newVersion() const { return m_newVersion; }
     const QList<UpgradeFile> &files() const { return m_files; }
     const QStringList &releaseNotes() const { return m_notes; }
-    int readTimeoutMs() const { return m_readTimeoutMs; }
 
     // Where one file of the new version is downloaded from (blanks written as %20).
     QUrl fileUrl(const QString &path) const;
@@ -65,6 +64,5 @@ private:
     QList<UpgradeFile> m_files;
     QStringList m_notes;
     QString m_problem;
-    int m_readTimeoutMs = 0;
     std::unique_ptr<HttpClient> m_http;
 };

@@ -82,12 +82,13 @@ bool UpgradeInstaller::run()
         if (!size.ok)
             return fail({});
         m_total += std::max<qint64>(0, size.contentLength);
+        // Checked again on the disk as it is now, before any folder is made: a link on the
+        // way must not lead out of either folder.
+        if (!G_IsSafeUpgradePath(file.path, G_AppPath) || !G_IsSafeUpgradePath(file.path, G_AppPath + upTmp))
+            return fail({G_UpdaterText(UpdaterText::UnsafePath, file.path)});
         const QString folder = QFileInfo(file.path).path();
         if (folder != QLatin1String(".") && (!QDir().mkpath(G_AppPath + upTmp + folder) || !QDir().mkpath(G_AppPath + folder)))
             return fail({});
-        // Checked again now that the folders exist: a link on the way must not lead out.
-        if (!G_IsSafeUpgradePath(file.path, G_AppPath) || !G_IsSafeUpgradePath(file.path, G_AppPath + upTmp))
-            return fail({G_UpdaterText(UpdaterText::UnsafePath, file.path)});
     }
 
     qint64 done = 0;

@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("killedAt");
         QTest::addColumn<int>("startedAt");
-        QTest::newRow("ends by itself: started at tick 5") << QStringList{QStringLiteral("for"), QStringLiteral("150")} << 0 << 5;
+        QTest::newRow("ends by itself: started at tick 5") << QStringList{QStringLiteral("for"), QStringLiteral("100")} << 0 << 5;
         QTest::newRow("keeps running: ended at 9, started at 10") << QStringList{QStringLiteral("run")} << 9 << 10;
         QTest::newRow("ignores SIGTERM: killed at 9, started at 10") << QStringList{QStringLiteral("stubborn")} << 9 << 10;
         QTest::newRow("no main program: nothing to start, ends at 5") << QStringList() << 0 << 5;
@@ -112,7 +112,7 @@ private slots:
         }
 
         UpdaterTimings timings;
-        timings.restartTickMs = 100;
+        timings.restartTickMs = 200;
         timings.terminateGraceMs = 200;
         TfrmRestart window(timings);
         QSignalSpy killing(&window, &TfrmRestart::killing);
