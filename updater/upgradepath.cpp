@@ -12,7 +12,7 @@ bool hasSafeForm(const QString &path)
     for (const QString &name : path.split(QLatin1Char('/'))) {
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
             return false;
-        // "C:..." would name a drive on the system these lists were first written for.
+        // A drive letter ("C:") has no place in a path relative to the program folder.
         if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
             return false;
     }

@@ -55,22 +55,22 @@ int make(const QStringList &arguments)
         if (!parser.isSet(QString::fromLatin1(option)))
             return failure(QStringLiteral("make needs --%1").arg(QString::fromLatin1(option)));
     }
-    ReleaseSpec spec;
+    ReleaseInput release;
     bool numberOk = false;
-    spec.versionNumber = parser.value(QStringLiteral("number")).toLongLong(&numberOk);
+    release.versionNumber = parser.value(QStringLiteral("number")).toLongLong(&numberOk);
     if (!numberOk)
         return failure(QStringLiteral("--number must be a whole number"));
-    spec.version = parser.value(QStringLiteral("version"));
-    spec.filesFolder = parser.value(QStringLiteral("files"));
-    spec.notesFolder = parser.value(QStringLiteral("notes"));
-    spec.outFolder = parser.value(QStringLiteral("out"));
+    release.version = parser.value(QStringLiteral("version"));
+    release.filesFolder = parser.value(QStringLiteral("files"));
+    release.notesFolder = parser.value(QStringLiteral("notes"));
+    release.outFolder = parser.value(QStringLiteral("out"));
     QString error;
-    spec.secretKey = ReleaseKeys::readSecretKey(parser.value(QStringLiteral("secret-key")), &error);
-    if (spec.secretKey.isEmpty())
+    release.secretKey = ReleaseKeys::readSecretKey(parser.value(QStringLiteral("secret-key")), &error);
+    if (release.secretKey.isEmpty())
         return failure(error);
-    if (!G_BuildRelease(spec, &error))
+    if (!G_BuildRelease(release, &error))
         return failure(error);
-    printf("Published %s (%lld) in %s.\n", qPrintable(spec.version), static_cast<long long>(spec.versionNumber), qPrintable(spec.outFolder));
+    printf("Published %s (%lld) in %s.\n", qPrintable(release.version), static_cast<long long>(release.versionNumber), qPrintable(release.outFolder));
     return 0;
 }
 

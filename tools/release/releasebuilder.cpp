@@ -69,29 +69,29 @@ bool copyInto(const QString &source, const QString &target, QString *error)
 
 } // namespace
 
-bool G_BuildRelease(const ReleaseSpec &spec, QString *error)
+bool G_BuildRelease(const ReleaseInput &release, QString *error)
 {
-    if (spec.versionNumber <= 0)
+    if (release.versionNumber <= 0)
         return failWith(error, QStringLiteral("the version number must be a whole number above 0"));
-    if (spec.version.trimmed().isEmpty() || spec.version.contains(QLatin1Char('\n')))
+    if (release.version.trimmed().isEmpty() || release.version.contains(QLatin1Char('\n')))
         return failWith(error, QStringLiteral("the display version must be one line of text"));
     QStringList files;
-    if (!listFiles(spec.filesFolder, &files, error))
+    if (!listFiles(release.filesFolder, &files, error))
         return false;
-    const QDir notes(spec.notesFolder);
+    const QDir notes(release.notesFolder);
     const QStringList readmes = notes.entryList({QStringLiteral("Readme_*.txt")}, QDir::Files);
     if (!readmes.contains(QStringLiteral("Readme_English.txt")))
-        return failWith(error, spec.notesFolder + QStringLiteral(": Readme_English.txt is missing (the notes every installation falls back to)"));
+        return failWith(error, release.notesFolder + QStringLiteral(": Readme_English.txt is missing (the notes every installation falls back to)"));
 
-    const QString number = QString::number(spec.versionNumber);
-    const QString versionFolder = QDir(spec.outFolder).filePath(filesPath + number);
+    const QString number = QString::number(release.versionNumber);
+    const QString versionFolder = QDir(release.outFolder).filePath(filesPath + number);
     if (QFileInfo::exists(versionFolder))
         return failWith(error, versionFolder + QStringLiteral(" exists already; a published version is never changed"));
 
-    QByteArray reply = "[NewVersion]\r\nVerNumber=" + number.toLatin1() + "\r\nVersion=" + spec.version.trimmed().toUtf8() + "\r\n";
+    QByteArray reply = "[NewVersion]\r\nVerNumber=" + number.toLatin1() + "\r\nVersion=" + release.version.trimmed().toUtf8() + "\r\n";
     QByteArray fileList = "[FileList]\r\n";
     QByteArray checksums = "[Checksums]\r\n";
-    const QDir source(spec.filesFolder);
+    const QDir source(release.filesFolder);
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString &path = files.at(i);
         QFile in(source.filePath(path));
@@ -113,10 +113,10 @@ bool G_BuildRelease(const ReleaseSpec &spec, QString *error)
     }
     reply += fileList + checksums;
 
-    const QByteArray signature = ReleaseKeys::sign(reply, spec.secretKey);
+    const QByteArray signature = ReleaseKeys::sign(reply, release.secretKey);
     if (signature.isEmpty())
         return failWith(error, QStringLiteral("the release could not be signed (is that a secret release key?)"));
-    const QDir out(spec.outFolder);
+    const QDir out(release.outFolder);
     // The signature first: the reply announces the release, so it is written last.
     return saveFile(out.filePath(QStringLiteral("Upgrade.html.sig")), signature.toBase64() + '\n', error)
         && saveFile(out.filePath(QStringLiteral("Upgrade.html")), reply, error);

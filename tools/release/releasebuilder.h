@@ -4,7 +4,7 @@
 #include <QString>
 
 // What one release is made of.
-struct ReleaseSpec
+struct ReleaseInput
 {
     qint64 versionNumber = 0;  // compared with the installed VerNumber
     QString version;           // shown to the user, e.g. "V1.2.0.5"
@@ -21,4 +21,4 @@ struct ReleaseSpec
  * folders stay; the folder of this version must not exist yet. Returns false with error
  * set when nothing was announced.
  */
-bool G_BuildRelease(const ReleaseSpec &spec, QString *error);
+bool G_BuildRelease(const ReleaseInput &release, QString *error);
