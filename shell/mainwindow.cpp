@@ -12,11 +12,11 @@
 #include "passworddialog.h"
 #include "pictures.h"
 #include "settings.h"
+#include "skin.h"
 #include "updaterlink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -45,13 +45,6 @@ const std::array<SectionButtonInfo, TfrmMain::SectionCount> sectionButtonInfo = 
 }};
 
 const char *const pictureProperty = "picture";
-
-void applySkin()
-{
-    QFile skin(G_AppPath + QStringLiteral("Skins/Morla.qss"));
-    if (skin.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
-}
 
 bool G_ConnectDatabase(QWidget *parent)
 {
@@ -202,7 +195,7 @@ bool TfrmMain::initialize()
     G_LoadDepartments();
     G_LoadDevices();
     G_LoadShifts();
-    applySkin();
+    G_ApplySkin();
     return true;
 }
 

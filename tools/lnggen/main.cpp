@@ -1,10 +1,14 @@
 // Writes Languages/English.lng from the built-in defaults: the shared sections and every
 // form's captions, so the shipped file and the program never drift apart.
 
+#include "dmupgrade.h"
 #include "formtranslator.h"
 #include "languagedefaults.h"
 #include "reportlayouts.h"
+#include "restartwindow.h"
 #include "translatableforms.h"
+#include "updatertexts.h"
+#include "upgradewindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -52,6 +57,11 @@ int main(int argc, char *argv[])
     addSection(lines, DBUpgrade, upgradeTexts());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
+    // The updater's windows and messages.
+    TDMupgrade check;
+    addSection(lines, QStringLiteral("frmUpgrade"), G_FormTexts(std::make_unique<TfrmUpgrade>(check).get()));
+    addSection(lines, QStringLiteral("frmRestart"), G_FormTexts(std::make_unique<TfrmRestart>().get()));
+    addSection(lines, G_UpdateMsgSection, G_UpdaterTextDefaults());
     // The fixed texts of the report layouts, one section per layout.
     QList<QPair<QString, QList<QPair<QString, QString>>>> reports;
     for (const auto &[section, text] : G_ReportTexts()) {
