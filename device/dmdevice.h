@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceinfo.h"
+#include "punchwriter.h"
 #include "searchresult.h"
 
 #include <QByteArray>
@@ -26,13 +27,6 @@ struct DeviceCounts
     int newRecords = 0;
 };
 
-// What a punch download did.
-struct DownloadTally
-{
-    int stored = 0;         // new rows in Checkinout
-    int alreadyThere = 0;   // punches the database already held
-    int refused = 0;        // rows the database refused for another reason
-};
 
 /**
  * Everything between the PC and its terminals: the links (USB cable, LAN with the PC as

@@ -14,6 +14,7 @@
 #include "newdevice.h"
 #include "removabledrives.h"
 #include "sectionhost.h"
+#include "terminals.h"
 #include "srdevice.h"
 #include "unitinfo.h"
 
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -354,12 +354,10 @@ bool TfrmDevices::runOn(int tag, TDeviceInfo *device)
     case 1:
         return deviceDialog()->editDevice(device->id);
     case 2: {
-        QSqlQuery &q = DM->Qry();
-        q.prepare(QStringLiteral("delete from FingerClient where id=:id"));
-        q.bindValue(0, device->id);
-        const bool ok = q.exec();
-        q.finish();
-        return ok;
+        const DbResult removed = Terminals(DM->con1()).remove(device->id);
+        if (!removed)
+            AddLine(removed.message());
+        return removed.ok();
     }
     case 102:
         device->sn.fetched = false;

@@ -8,6 +8,7 @@
 #include "globallists.h"
 #include "guidemode.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "passworddialog.h"
 #include "pictures.h"

@@ -2,6 +2,7 @@
 #include "filedialogs.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "querygridmodel.h"
 #include "recordinghost.h"

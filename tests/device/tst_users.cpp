@@ -1,4 +1,5 @@
 #include "globallists.h"
+#include "listloaders.h"
 #include "lanterminal.h"
 #include "logs.h"
 #include "settings.h"

@@ -8,6 +8,7 @@
 #include "dmdevice.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "recordinghost.h"
 #include "simserver.h"

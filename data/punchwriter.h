@@ -1,6 +1,6 @@
 #pragma once
 
-#include "punchrecord.h"
+#include "punchrow.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -9,9 +9,16 @@
 
 #include <map>
 
-struct DownloadTally;
 struct sqlite3;
 struct sqlite3_stmt;
+
+// What a punch download or import did.
+struct DownloadTally
+{
+    int stored = 0;         // new rows in Checkinout
+    int alreadyThere = 0;   // punches the database already held
+    int refused = 0;        // rows the database refused for another reason
+};
 
 /**
  * Stores punches in Checkinout. A punch the table already holds (same employee, time and
@@ -27,16 +34,16 @@ public:
     PunchWriter(const PunchWriter &) = delete;
     PunchWriter &operator=(const PunchWriter &) = delete;
 
-    void write(const QList<PunchRecord> &punches, qint32 sensorId, DownloadTally &tally);
+    void write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally);
 
 private:
     // Over SQLite the rows go straight to its C interface: the general Qt path costs more
     // per row than the database itself, and downloads are bulk work.
-    bool writeNative(const QList<PunchRecord> &punches, qint32 sensorId);
+    bool writeNative(const QList<PunchRow> &punches, qint32 sensorId);
     sqlite3_stmt *nativeStatementFor(int rows);
-    bool writeQt(const QList<PunchRecord> &punches, qint32 sensorId);
+    bool writeQt(const QList<PunchRow> &punches, qint32 sensorId);
     QSqlQuery &statementFor(int rows);
-    void writeOne(const PunchRecord &punch, qint32 sensorId, DownloadTally &tally);
+    void writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally);
 
     QSqlDatabase m_db;
     QString m_logPlace;
