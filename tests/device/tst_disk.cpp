@@ -142,7 +142,7 @@ private slots:
         DiskBench bench;
         writeFile(bench.root() + file, bytes);
         const QStringList before = databaseSnapshot();
-        ReaderHoldingTheDatabase reader(bench.home.databasePath());
+        OtherConnectionHolding reader(bench.home.databasePath(), OtherConnectionHolding::Reading);
         const bool imported = file.endsWith(QLatin1String("YG")) ? bench.module.ImportUsersFromDisk(bench.root() + file)
                                                                   : bench.module.ImportFingersFromDisk(bench.root() + file);
         QVERIFY(!imported);

@@ -36,27 +36,30 @@ inline QStringList databaseSnapshot()
 }
 
 /**
- * A second connection that reads the database inside an open transaction, so that a
- * writer on the shared connection cannot commit until it ends. Shortens the shared
- * connection's busy time-out so that the refused commit comes at once.
+ * A second connection that holds the database inside an open transaction: reading, so
+ * that a writer on the shared connection cannot commit, or writing, so that it cannot
+ * even begin. Shortens the shared connection's busy time-out so that the refusal comes
+ * at once.
  */
-class ReaderHoldingTheDatabase
+class OtherConnectionHolding
 {
 public:
-    explicit ReaderHoldingTheDatabase(const QString &path)
+    enum Lock { Reading, Writing };
+
+    OtherConnectionHolding(const QString &path, Lock lock)
     {
         QSqlQuery(DM->con1()).exec(QStringLiteral("PRAGMA busy_timeout = 50"));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("BEGIN")));
+        QVERIFY(q.exec(lock == Writing ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")));
         QVERIFY(q.exec(QStringLiteral("select count(*) from sqlite_master")));
         QVERIFY(q.next());
     }
-    ~ReaderHoldingTheDatabase() { release(); }
-    ReaderHoldingTheDatabase(const ReaderHoldingTheDatabase &) = delete;
-    ReaderHoldingTheDatabase &operator=(const ReaderHoldingTheDatabase &) = delete;
+    ~OtherConnectionHolding() { release(); }
+    OtherConnectionHolding(const OtherConnectionHolding &) = delete;
+    OtherConnectionHolding &operator=(const OtherConnectionHolding &) = delete;
 
     void release()
     {
@@ -71,5 +74,5 @@ public:
     }
 
 private:
-    static QString connectionName() { return QStringLiteral("reader-holding-the-database"); }
+    static QString connectionName() { return QStringLiteral("other-connection-holding"); }
 };
