@@ -40,11 +40,13 @@ DbResult Departments::add(const QString &name, qint64 *id)
         return result;
     if (q.next())
         return nameTaken();
-    result = execute(q, QStringLiteral("insert into Dept (DeptName) values (:DeptName)"), {{QStringLiteral(":DeptName"), name}});
+    qint64 added = 0;
+    result = insertNumbered(q, QStringLiteral("insert into Dept (DeptName) values (:DeptName)"), {{QStringLiteral(":DeptName"), name}},
+                            QStringLiteral("Deptid"), &added);
     if (!result)
         return result;
     if (id)
-        *id = q.lastInsertId().toLongLong();
+        *id = added;
     return transaction.commit();
 }
 

@@ -193,6 +193,8 @@ DbResult Employees::save(const EmployeeEdit &edit, EmployeeSaveRefusal *refusal,
                 bindings);
     if (!written)
         return refused(written.isDuplicateKey() ? EmployeeSaveRefusal::NumberRefused : EmployeeSaveRefusal::Database, written);
+    if (!adding && q.numRowsAffected() == 0)
+        return refused(EmployeeSaveRefusal::Database, DbResult::failed(QStringLiteral("The employee is no longer there")));
     if (edit.fingers) {
         const DbResult fingers = Fingerprints(m_db).replaceAll(number, *edit.fingers);
         if (!fingers)

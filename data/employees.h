@@ -59,7 +59,8 @@ enum class EmployeeSaveRefusal {
     None,
     CardOrNameTaken, // another employee has the card number or, with a card given, the name
     NumberRefused,   // the number is taken or is no whole number
-    Database,        // anything else the database refused; the result has its message
+    Database,        // anything else the database refused (the result has its message), or
+                     // the employee being modified is gone
 };
 
 /**

@@ -86,10 +86,8 @@ DbResult Rules::save(qint64 id, const QVariantMap &values, bool makeDefault, qin
         QStringList holders;
         for (const QString &name : std::as_const(names))
             holders << QLatin1Char(':') + name;
-        result = execute(q, QStringLiteral("insert into %1 (%2) values (%3)").arg(table(), names.join(QLatin1Char(',')), holders.join(QLatin1Char(','))),
-                         bindings);
-        if (result)
-            id = q.lastInsertId().toLongLong();
+        result = insertNumbered(q, QStringLiteral("insert into %1 (%2) values (%3)").arg(table(), names.join(QLatin1Char(',')), holders.join(QLatin1Char(','))),
+                                bindings, QStringLiteral("ID"), &id);
     } else {
         QStringList sets;
         for (const QString &name : std::as_const(names))

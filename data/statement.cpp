@@ -1,5 +1,6 @@
 #include "statement.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -21,4 +22,17 @@ DbResult rerun(QSqlQuery &query, const Bindings &bindings)
     if (!query.exec())
         return DbResult::failed(query.lastError());
     return DbResult();
+}
+
+DbResult insertNumbered(QSqlQuery &query, const QString &sql, const Bindings &bindings, const QString &idColumn, qint64 *id)
+{
+    const bool sqlite = query.driver() && query.driver()->dbmsType() == QSqlDriver::SQLite;
+    DbResult result = execute(query, sqlite ? sql : sql + QStringLiteral(" RETURNING ") + idColumn, bindings);
+    if (!result)
+        return result;
+    const QVariant number = sqlite ? query.lastInsertId() : (query.next() ? query.value(0) : QVariant());
+    if (!number.isValid())
+        return DbResult::failed(QStringLiteral("The database did not tell the new row's number"));
+    *id = number.toLongLong();
+    return result;
 }

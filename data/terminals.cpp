@@ -58,14 +58,15 @@ DbResult Terminals::add(const TerminalRow &terminal, qint64 *id)
         return result;
     if (q.next())
         return numberOrNameTaken();
-    result = execute(q,
-                     QStringLiteral("insert into FingerClient (ClientNumber,ClientName,Port,LinkMode,IPaddress) "
-                                    "values (:ClientNumber,:ClientName,:Port,:LinkMode,:IPaddress)"),
-                     rowBindings(terminal));
+    qint64 added = 0;
+    result = insertNumbered(q,
+                            QStringLiteral("insert into FingerClient (ClientNumber,ClientName,Port,LinkMode,IPaddress) "
+                                           "values (:ClientNumber,:ClientName,:Port,:LinkMode,:IPaddress)"),
+                            rowBindings(terminal), QStringLiteral("ID"), &added);
     if (!result)
         return result.isDuplicateKey() ? numberOrNameTaken() : result;
     if (id)
-        *id = q.lastInsertId().toLongLong();
+        *id = added;
     return transaction.commit();
 }
 

@@ -1,9 +1,9 @@
 #include "logindialog.h"
 
+#include "dm.h"
 #include "formtranslator.h"
 #include "language.h"
 #include "messagebox.h"
-#include "dm.h"
 #include "operators.h"
 #include "pictures.h"
 #include "settings.h"

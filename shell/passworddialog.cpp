@@ -1,9 +1,9 @@
 #include "passworddialog.h"
 
+#include "dm.h"
 #include "formtranslator.h"
 #include "language.h"
 #include "messagebox.h"
-#include "dm.h"
 #include "operators.h"
 #include "settings.h"
 

@@ -109,6 +109,7 @@ private slots:
         QTest::newRow("number taken") << qint64(-1) << "2" << "Eve" << "" << EmployeeSaveRefusal::NumberRefused << "";
         QTest::newRow("number no whole number") << qint64(-1) << "1x" << "Eve" << "" << EmployeeSaveRefusal::NumberRefused << "";
         QTest::newRow("own card kept") << qint64(1) << "1" << "Anna" << "111" << EmployeeSaveRefusal::None << "1|Anna|111";
+        QTest::newRow("modified employee gone") << qint64(99) << "12" << "Eve" << "" << EmployeeSaveRefusal::Database << "";
         QTest::newRow("modified onto another's number") << qint64(1) << "2" << "Ann" << "" << EmployeeSaveRefusal::NumberRefused << "";
     }
     void saveRules()
