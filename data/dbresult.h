@@ -9,7 +9,7 @@ class QSqlError;
  * unit's, where it refuses something itself). Every operation of the data units returns
  * one; a failed operation has changed nothing unless its comment says otherwise.
  */
-class DbResult
+class [[nodiscard]] DbResult
 {
 public:
     // Success.

@@ -8,6 +8,7 @@
 #include "fingerprints.h"
 #include "flashdrivefiles.h"
 #include "frame.h"
+#include "logs.h"
 #include "punchwriter.h"
 #include "terminalusers.h"
 #include "transaction.h"
@@ -48,7 +49,8 @@ bool TDMdevice::ImportFingersFromDisk(const QString &path)
     Fingerprints fingerprints(DM->con1());
     for (int k = 0; k < templates.size(); ++k) {
         // A refused template is skipped; the one stored before it stays.
-        fingerprints.replace(templates.at(k).userCode, templates.at(k).print);
+        if (const DbResult stored = fingerprints.replace(templates.at(k).userCode, templates.at(k).print); !stored)
+            G_WriteErrLog(QStringLiteral("TDMdevice.ImportFingersFromDisk"), stored.message());
         progress(k + 1, static_cast<int>(templates.size()));
     }
     return transaction.commit().ok();

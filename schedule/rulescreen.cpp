@@ -175,7 +175,8 @@ void TRuleScreen::Save()
     }
     reopen();
     Cancel();
-    G_LoadShifts();
+    if (const DbResult loaded = G_LoadShifts(); !loaded)
+        MessageBox::notice(this, loaded.message());
     DiscardSections(SectionFlag::Employee);
 }
 
@@ -197,7 +198,8 @@ void TRuleScreen::Delete()
         return;
     }
     reopen();
-    G_LoadShifts();
+    if (const DbResult loaded = G_LoadShifts(); !loaded)
+        MessageBox::notice(this, loaded.message());
     if (m_model->rowCount() > 0)
         loadRow(0);
     DiscardSections(SectionFlag::Employee);

@@ -4,6 +4,7 @@
 #include "employees.h"
 #include "globallists.h"
 #include "listloaders.h"
+#include "messagebox.h"
 #include "punchesandleave.h"
 #include "sectionhost.h"
 
@@ -49,7 +50,8 @@ void TFrmGuideMode::OnEnterSection()
 
 void TFrmGuideMode::DepartmentsChanged()
 {
-    G_LoadDepartments();
+    if (const DbResult loaded = G_LoadDepartments(); !loaded)
+        MessageBox::notice(this, loaded.message());
     DiscardSections(SectionFlag::AllButEmployee);
 }
 
@@ -66,7 +68,8 @@ void TFrmGuideMode::RefreshCounters()
 
 void TFrmGuideMode::DevicesChanged()
 {
-    G_LoadDevices();
+    if (const DbResult loaded = G_LoadDevices(); !loaded)
+        MessageBox::notice(this, loaded.message());
     if (m_host)
         m_host->rebuildDeviceTiles();
 }

@@ -60,7 +60,8 @@ bool G_ConnectDatabase(QWidget *parent)
         MessageBox::notice(parent, G_Msg(28));
         return false;
     }
-    G_LoadDepartments();
+    if (const DbResult loaded = G_LoadDepartments(); !loaded)
+        MessageBox::notice(parent, loaded.message());
     return true;
 }
 
@@ -192,9 +193,13 @@ bool TfrmMain::initialize()
     if (!G_ConnectDatabase(this))
         return false;
     G_ReplaceUpdater();
-    G_LoadDepartments();
-    G_LoadDevices();
-    G_LoadShifts();
+    // A list the database cannot give stays empty; the program still starts, and says why.
+    for (const DbResult &loaded : {G_LoadDepartments(), G_LoadDevices(), G_LoadShifts()}) {
+        if (!loaded) {
+            MessageBox::notice(this, loaded.message());
+            break;
+        }
+    }
     applySkin();
     return true;
 }

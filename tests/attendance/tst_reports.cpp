@@ -28,7 +28,7 @@ ReportTables fixtureRun(int salaryType)
     G_WeekStart = 0;
     G_CompanyName = QStringLiteral("Morla");
     execSql(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
-    G_LoadDepartments();
+    QTest::qVerify(G_LoadDepartments().ok(), "G_LoadDepartments()", "", __FILE__, __LINE__); // no return: the caller wants a value
     execSql(QStringLiteral("insert into Scheduled0 (ClassName,WeekDay,OverTimeBl,OverTimeHourse,RegularPayRate,OverTimePayRate,RoundClock,DefaultRules) "
                         "values ('Std',65,1,8,1,1.5,15,1)"));
     execSql(QStringLiteral("insert into Scheduled1 (ClassName,WeekDay,OnDuty,OffDuty,BLRTR,RTR,BlInOvertime,InOvertime,BlOutOverTime,OutOverTime,DefaultRules) "

@@ -79,7 +79,7 @@ private slots:
     {
         DeviceBench bench;
         G_CompanyName = QStringLiteral("Morla");
-        G_LoadDepartments();
+        QVERIFY(G_LoadDepartments());
         LanTerminal lan;
         TerminalState state = lan.terminal.state();
         auto user = [](qint64 code, const QString &name, const QString &pwd) {

@@ -54,8 +54,8 @@ struct EmployeeBench
     }
     TfrmEmployee *show()
     {
-        G_LoadDepartments();
-        G_LoadShifts();
+        QTest::qVerify(G_LoadDepartments().ok(), "G_LoadDepartments()", "", __FILE__, __LINE__); // no return: the caller wants a value
+        QTest::qVerify(G_LoadShifts().ok(), "G_LoadShifts()", "", __FILE__, __LINE__); // no return: the caller wants a value
         screen = std::make_unique<TfrmEmployee>(&host);
         screen->show();
         return screen.get();

@@ -46,7 +46,7 @@ struct RecordsBench
         execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (1,'Ann Lee',1)"));
         execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (2,'Bob Ray',0)"));
         execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (3,'Cy Ann',1)"));
-        G_LoadDepartments();
+        QVERIFY(G_LoadDepartments());
     }
     TestHome home;
     TDM dm;

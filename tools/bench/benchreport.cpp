@@ -94,7 +94,10 @@ int main(int argc, char *argv[])
         fprintf(stderr, "bench: %s\n", qPrintable(error));
         return 1;
     }
-    G_LoadDepartments();
+    if (const DbResult loaded = G_LoadDepartments(); !loaded) {
+        fprintf(stderr, "bench: %s\n", qPrintable(loaded.message()));
+        return 1;
+    }
     printf("%d employees, %d days, 4 punches a day\n", EmployeeCount, static_cast<int>(First.daysTo(Last)) + 1);
     const double floor = floorSeconds();
     printf("bare punch queries (floor): %8.3f s\n", floor);
