@@ -8,7 +8,6 @@
 #include "fingerprints.h"
 #include "flashdrivefiles.h"
 #include "frame.h"
-#include "logs.h"
 #include "punchwriter.h"
 #include "terminalusers.h"
 #include "transaction.h"
@@ -25,16 +24,17 @@ bool TDMdevice::ImportUsersFromDisk(const QString &path)
         return false;
     const QList<TerminalUser> users = FlashDriveFiles::decodeUsers(bytes, path);
     // The employees of one file are stored together or not at all.
+    const char *place = "TDMdevice.ImportUsersFromDisk";
     Transaction transaction(DM->con1());
-    if (!transaction.begun())
+    if (!databaseDid(transaction.begun(), place))
         return false;
     TerminalUsers merger(DM->con1());
     for (int k = 0; k < users.size(); ++k) {
-        if (!merger.merge(users.at(k), NamelessUser::TakesNumber))
+        if (!databaseDid(merger.merge(users.at(k), NamelessUser::TakesNumber), place))
             return false;
         progress(k + 1, static_cast<int>(users.size()));
     }
-    return transaction.commit().ok();
+    return databaseDid(transaction.commit(), place);
 }
 
 bool TDMdevice::ImportFingersFromDisk(const QString &path)
@@ -43,17 +43,17 @@ bool TDMdevice::ImportFingersFromDisk(const QString &path)
     if (!FlashDriveFiles::readWorkingCopy(path, QStringLiteral("usbzw"), &bytes))
         return false;
     const QList<FlashDriveFiles::DiskTemplate> templates = FlashDriveFiles::decodeTemplates(bytes);
+    const char *place = "TDMdevice.ImportFingersFromDisk";
     Transaction transaction(DM->con1());
-    if (!transaction.begun())
+    if (!databaseDid(transaction.begun(), place))
         return false;
     Fingerprints fingerprints(DM->con1());
     for (int k = 0; k < templates.size(); ++k) {
         // A refused template is skipped; the one stored before it stays.
-        if (const DbResult stored = fingerprints.replace(templates.at(k).userCode, templates.at(k).print); !stored)
-            G_WriteErrLog(QStringLiteral("TDMdevice.ImportFingersFromDisk"), stored.message());
+        databaseDid(fingerprints.replace(templates.at(k).userCode, templates.at(k).print), place);
         progress(k + 1, static_cast<int>(templates.size()));
     }
-    return transaction.commit().ok();
+    return databaseDid(transaction.commit(), place);
 }
 
 bool TDMdevice::ImportRecordsFromDisk(const QString &path, DownloadTally *tally)
@@ -64,8 +64,9 @@ bool TDMdevice::ImportRecordsFromDisk(const QString &path, DownloadTally *tally)
     const int sensorId = FlashDriveFiles::terminalNumberOf(path);
     const QList<PunchRow> punches = FlashDriveFiles::decodePunches(bytes);
     const int total = static_cast<int>(punches.size());
+    const char *place = "TDMdevice.ImportRecordsFromDisk";
     Transaction transaction(DM->con1());
-    if (!transaction.begun())
+    if (!databaseDid(transaction.begun(), place))
         return false;
     DownloadTally counted;
     {
@@ -77,7 +78,7 @@ bool TDMdevice::ImportRecordsFromDisk(const QString &path, DownloadTally *tally)
                 progress(k + 1, total);
         }
     }
-    const bool saved = transaction.commit().ok();
+    const bool saved = databaseDid(transaction.commit(), place);
     if (tally)
         *tally = counted;
     return saved;
@@ -86,7 +87,7 @@ bool TDMdevice::ImportRecordsFromDisk(const QString &path, DownloadTally *tally)
 bool TDMdevice::ExportUsersToDisk(const QString &root)
 {
     QList<QSqlRecord> rows;
-    if (!Employees(DM->con1()).everyRow(&rows) || rows.isEmpty())
+    if (!databaseDid(Employees(DM->con1()).everyRow(&rows), "TDMdevice.ExportUsersToDisk") || rows.isEmpty())
         return false;
     return FlashDriveFiles::writeUsers(root, rows, [this](int done, int total) { progress(done, total); });
 }
@@ -94,7 +95,7 @@ bool TDMdevice::ExportUsersToDisk(const QString &root)
 bool TDMdevice::ExportFingersToDisk(const QString &root)
 {
     QList<StoredTemplate> templates;
-    if (!Fingerprints(DM->con1()).all(&templates) || templates.isEmpty())
+    if (!databaseDid(Fingerprints(DM->con1()).all(&templates), "TDMdevice.ExportFingersToDisk") || templates.isEmpty())
         return false;
     return FlashDriveFiles::writeTemplates(root, templates, [this](int done, int total) { progress(done, total); });
 }

@@ -62,8 +62,7 @@ bool TDMdevice::TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally)
     const int total = all ? counts.allRecords : counts.newRecords;
 
     Transaction transaction(DM->con1());
-    if (!transaction.begun()) {
-        G_WriteErrLog(QStringLiteral("TDMdevice.TDownRecord"), transaction.begun().message());
+    if (!databaseDid(transaction.begun(), "TDMdevice.TDownRecord")) {
         if (tally)
             *tally = counted;
         return false;

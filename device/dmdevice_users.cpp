@@ -20,7 +20,7 @@ bool TDMdevice::DeleteUser(TDeviceInfo *device, qint64 userCode)
 bool TDMdevice::UploadUsers(TDeviceInfo *device, qint64 userCode)
 {
     QList<TerminalUser> users;
-    if (!TerminalUsers(DM->con1()).assignedTo(device->set.deviceNumber, userCode, &users))
+    if (!databaseDid(TerminalUsers(DM->con1()).assignedTo(device->set.deviceNumber, userCode, &users), "TDMdevice.UploadUsers"))
         return false;
     QList<QByteArray> records;
     for (const TerminalUser &stored : std::as_const(users)) {
@@ -61,7 +61,7 @@ bool TDMdevice::UploadUsers(TDeviceInfo *device, qint64 userCode)
 int TDMdevice::UploadFinger(TDeviceInfo *device, qint64 userCode)
 {
     QList<FingerTemplate> templates;
-    if (!Fingerprints(DM->con1()).templatesOf(userCode, &templates))
+    if (!databaseDid(Fingerprints(DM->con1()).templatesOf(userCode, &templates), "TDMdevice.UploadFinger"))
         return 0;
     int sent = 0;
     for (const FingerTemplate &print : std::as_const(templates)) {
@@ -76,7 +76,7 @@ int TDMdevice::UploadFinger(TDeviceInfo *device, qint64 userCode)
 bool TDMdevice::UploadAllFingers(TDeviceInfo *device)
 {
     QList<qint64> owners;
-    if (!Fingerprints(DM->con1()).ownersOnTerminal(device->set.deviceNumber, &owners))
+    if (!databaseDid(Fingerprints(DM->con1()).ownersOnTerminal(device->set.deviceNumber, &owners), "TDMdevice.UploadAllFingers"))
         return true;
     for (int i = 0; i < owners.size(); ++i) {
         UploadFinger(device, owners.at(i));
@@ -103,7 +103,8 @@ bool TDMdevice::DownloadUsers(TDeviceInfo *device)
     // never left half deleted.
     Transaction transaction(DM->con1());
     TerminalUsers users(DM->con1());
-    if (!transaction.begun() || !users.clearTerminal(device->set.deviceNumber))
+    const char *place = "TDMdevice.DownloadUsers";
+    if (!databaseDid(transaction.begun(), place) || !databaseDid(users.clearTerminal(device->set.deviceNumber), place))
         return false;
     int done = 0;
     while (done < total) {
@@ -128,13 +129,14 @@ bool TDMdevice::DownloadUsers(TDeviceInfo *device)
             merged.hpwd = user.hpwd;
             merged.keep = user.keep;
             merged.other = user.other;
-            if (!users.merge(merged, NamelessUser::StaysNameless) || !users.assign(device->set.deviceNumber, user.userCode, user.fingerMask))
+            if (!databaseDid(users.merge(merged, NamelessUser::StaysNameless), place)
+                || !databaseDid(users.assign(device->set.deviceNumber, user.userCode, user.fingerMask), place))
                 return false;
             ++done;
             progress(done, total);
         }
     }
-    return transaction.commit().ok();
+    return databaseDid(transaction.commit(), place);
 }
 
 bool TDMdevice::ReadFinger(TDeviceInfo *device, qint64 userCode, int finger)
@@ -147,8 +149,9 @@ bool TDMdevice::DownloadFingers(TDeviceInfo *device)
     Transaction transaction(DM->con1());
     Fingerprints fingerprints(DM->con1());
     QList<TerminalAssignment> assignments;
-    if (!transaction.begun() || !fingerprints.removeForTerminal(device->set.deviceNumber)
-        || !TerminalUsers(DM->con1()).assignments(device->set.deviceNumber, &assignments))
+    const char *place = "TDMdevice.DownloadFingers";
+    if (!databaseDid(transaction.begun(), place) || !databaseDid(fingerprints.removeForTerminal(device->set.deviceNumber), place)
+        || !databaseDid(TerminalUsers(DM->con1()).assignments(device->set.deviceNumber, &assignments), place))
         return false;
     for (int row = 0; row < assignments.size(); ++row) {
         const auto [userCode, mask] = assignments.at(row);
@@ -157,10 +160,10 @@ bool TDMdevice::DownloadFingers(TDeviceInfo *device)
                 continue;
             if (!ReadFinger(device, userCode, finger) || device->stat.replyPayload.size() != TemplateSize)
                 return false;
-            if (!fingerprints.replace(userCode, {finger, device->stat.replyPayload}))
+            if (!databaseDid(fingerprints.replace(userCode, {finger, device->stat.replyPayload}), place))
                 return false;
         }
         progress(row + 1, static_cast<int>(assignments.size()));
     }
-    return transaction.commit().ok();
+    return databaseDid(transaction.commit(), place);
 }
