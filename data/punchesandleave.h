@@ -80,7 +80,7 @@ public:
     // Deletes the chosen rows; all or none.
     DbResult removePunches(const QList<qint64> &ids);
     DbResult removeLeave(const QList<qint64> &ids);
-    // Deletes the punches before the start of `day` and/or the leave that ended by then;
+    // Deletes the punches up to the start of `day` and/or the leave that ended by then;
     // both or neither.
     DbResult clearExpired(const QDate &day, bool punches, bool leave);
 

@@ -24,7 +24,8 @@ struct DownloadTally
  * Stores punches in Checkinout. A punch the table already holds (same employee, time and
  * terminal) counts as already there; any other refused row is counted as refused and
  * written to the error log under `logPlace` (unless it is empty). Rows go in several at a time; a batch the
- * database refuses is retried row by row to sort the good rows from the bad.
+ * database refuses is retried row by row to sort the good rows from the bad. Runs inside
+ * the caller's Transaction, whose commit decides whether the stored rows stay.
  */
 class PunchWriter
 {

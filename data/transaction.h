@@ -12,6 +12,8 @@
  *
  * Engine differences live here: over SQLite the transaction takes the write lock at once
  * (BEGIN IMMEDIATE), so a busy database refuses the operation before any statement ran.
+ * Every transaction on a connection goes through this class, which keeps count of how
+ * deep the connection is; one begun around it by other means makes begun() fail.
  */
 class Transaction
 {
