@@ -8,6 +8,7 @@
 #include "globallists.h"
 #include "guidemode.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "passworddialog.h"
 #include "pictures.h"
@@ -60,7 +61,8 @@ bool G_ConnectDatabase(QWidget *parent)
     }
     if (layout.outcome == SchemaUpgradeReport::Outcome::Upgraded)
         MessageBox::notice(parent, layout.text());
-    G_LoadDepartments();
+    if (const DbResult loaded = G_LoadDepartments(); !loaded)
+        MessageBox::notice(parent, loaded.message());
     return true;
 }
 
@@ -192,9 +194,13 @@ bool TfrmMain::initialize()
     if (!G_ConnectDatabase(this))
         return false;
     G_ReplaceUpdater();
-    G_LoadDepartments();
-    G_LoadDevices();
-    G_LoadShifts();
+    // A list the database cannot give stays empty; the program still starts, and says why.
+    for (const DbResult &loaded : {G_LoadDepartments(), G_LoadDevices(), G_LoadShifts()}) {
+        if (!loaded) {
+            MessageBox::notice(this, loaded.message());
+            break;
+        }
+    }
     G_ApplySkin();
     return true;
 }

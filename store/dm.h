@@ -3,14 +3,11 @@
 #include "schemaupgrade.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
-#include <memory>
-
 /**
- * The shared data module: the program's one database connection and the general
- * statement objects every screen uses for short statements.
+ * The shared data module: the program's one database connection. The statements on it
+ * live in the data-access units (data/), which take con1().
  */
 class TDM
 {
@@ -30,23 +27,11 @@ public:
     bool isOpen() const;
 
     QSqlDatabase con1() const;
-    // The general-purpose statement object.
-    QSqlQuery &Qry();
-    // A second one, for writing a row per step while Qry's rows are walked.
-    QSqlQuery &Qry2();
-
-    // Removes the employee from equser, userleave, userfinger and userinfo; the
-    // employee's punches stay. Returns false when a statement failed.
-    bool DeleteEmployee(qint64 usercode);
 
     static const QString ConnectionName;
 
     // Hears a line before each long part of a layout upgrade.
     SchemaProgress UpgradeProgress;
-
-private:
-    std::unique_ptr<QSqlQuery> m_qry;
-    std::unique_ptr<QSqlQuery> m_qry2;
 };
 
 // The one data module of the running program; set while a TDM exists.

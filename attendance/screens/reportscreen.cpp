@@ -3,6 +3,7 @@
 #include "csvwriter.h"
 #include "datehelpers.h"
 #include "dm.h"
+#include "employees.h"
 #include "filedialogs.h"
 #include "formtranslator.h"
 #include "globallists.h"
@@ -22,7 +23,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -158,7 +158,8 @@ void TReportScreen::showEvent(QShowEvent *event)
     m_from->setDisplayFormat(G_ShortDateFormat);
     m_to->setDisplayFormat(G_ShortDateFormat);
     proposeDates();
-    m_rules.load(m_salaryType);
+    if (const DbResult loaded = m_rules.load(DM->con1(), m_salaryType); !loaded)
+        MessageBox::notice(this, loaded.message());
     m_dept->clear();
     m_dept->addItems(G_DeptList.names());
     m_dept->setCurrentIndex(0);
@@ -180,7 +181,9 @@ void TReportScreen::LoadEmployees(bool refill)
     const qint64 dept = G_DeptList.isEmpty() || m_dept->currentIndex() < 0 ? 0 : G_DeptList.value(m_dept->currentIndex()).toLongLong();
     const QString text = employeeFilterText();
     const bool byName = !refill && text != G_Msg(4) && text.compare(m_employee->itemText(0), Qt::CaseInsensitive) != 0;
-    m_model->load(AttendanceRun::employeeQuery(dept, byName ? text : QString()));
+    const DbResult listed = m_model->load(Employees(DM->con1()).select(AttendanceRun::employeeFilter(dept, byName ? text : QString())));
+    if (!listed)
+        MessageBox::notice(this, listed.message());
     if (refill) {
         m_loading = true;
         m_employee->clear();
@@ -215,18 +218,17 @@ void TReportScreen::RunReport()
         return;
     m_run->setEnabled(false);
     m_grid->setUpdatesEnabled(false);
-    AttendanceRun run(m_salaryType);
-    QString error;
-    const bool ok = run.run(gridEmployees(), from, to, m_tables,
-                            [this](int percent) {
-                                m_progress->setValue(percent);
-                                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                            },
-                            &error);
+    AttendanceInputs inputs = AttendanceInputs::ofProgram();
+    inputs.salaryType = m_salaryType;
+    AttendanceRun run(inputs);
+    const DbResult ran = run.run(gridEmployees(), from, to, m_tables, [this](int percent) {
+        m_progress->setValue(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     m_grid->setUpdatesEnabled(true);
     m_run->setEnabled(true);
-    if (!ok) {
-        MessageBox::notice(this, error);
+    if (!ran) {
+        MessageBox::notice(this, ran.message());
         m_progress->setValue(0);
         return;
     }

@@ -4,6 +4,7 @@
 #include "dm.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "reportfunctions.h"
 #include "reportlayouts.h"
 #include "reportwriters.h"
@@ -27,7 +28,7 @@ ReportTables fixtureRun(int salaryType)
     G_WeekStart = 0;
     G_CompanyName = QStringLiteral("Morla");
     execSql(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
-    G_LoadDepartments();
+    QTest::qVerify(G_LoadDepartments().ok(), "G_LoadDepartments()", "", __FILE__, __LINE__); // no return: the caller wants a value
     execSql(QStringLiteral("insert into Scheduled0 (ClassName,WeekDay,OverTimeBl,OverTimeHourse,RegularPayRate,OverTimePayRate,RoundClock,DefaultRules) "
                         "values ('Std',65,1,8,1,1.5,15,1)"));
     execSql(QStringLiteral("insert into Scheduled1 (ClassName,WeekDay,OnDuty,OffDuty,BLRTR,RTR,BlInOvertime,InOvertime,BlOutOverTime,OutOverTime,DefaultRules) "
@@ -41,8 +42,15 @@ ReportTables fixtureRun(int salaryType)
     execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-03 09:20:00',1)"));
     execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-03 17:00:00',1)"));
     ReportTables tables;
-    AttendanceRun run(salaryType);
-    run.run(AttendanceRun::employees(0, QString()), QDate(2026, 3, 1), salaryType == 1 ? QDate(2026, 3, 8) : QDate(2026, 3, 7), tables);
+    AttendanceInputs inputs = AttendanceInputs::ofProgram();
+    inputs.salaryType = salaryType;
+    inputs.today = [] { return QDate(2026, 3, 9); };
+    QList<ReportEmployee> employees;
+    DbResult result = AttendanceRun::employees(DM->con1(), 0, QString(), &employees);
+    if (result)
+        result = AttendanceRun(inputs).run(employees, QDate(2026, 3, 1), salaryType == 1 ? QDate(2026, 3, 8) : QDate(2026, 3, 7), tables);
+    if (!result)
+        qWarning() << result.message(); // the comparisons that follow fail
     return tables;
 }
 

@@ -152,6 +152,22 @@ private slots:
         QCOMPARE(q.value(2).toInt(), 4);
     }
 
+    void reportFailsWhenTheEmployeesCannotBeRead()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        {
+            TDM dm;
+            QVERIFY(dm.connectTo(G_DBConnection));
+            QVERIFY(QSqlQuery(dm.con1()).exec(QStringLiteral("alter table userinfo rename to staff")));
+        }
+        const QTemporaryDir out;
+        const Run run = punchctl(home.path(), {"report", "--from", "2026-03-01", "--to", "2026-03-07", "--tables", out.path()});
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(QStringLiteral("userinfo")), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out.path() + QStringLiteral("/MemUser.csv")));
+    }
+
     void reportTablesAndLayouts()
     {
         TestHome home;

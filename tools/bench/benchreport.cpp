@@ -9,6 +9,7 @@
 #include "dm.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "settings.h"
 
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int Employees = 1000;
+constexpr int EmployeeCount = 1000;
 const QDate First(2026, 3, 1);
 const QDate Last(2026, 3, 31);
 
@@ -38,7 +39,7 @@ bool fill(QString *error)
     QSqlQuery punch(db);
     punch.prepare(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (?,?,1)"));
     const int offsets[] = {8 * 3600 + 50 * 60, 12 * 3600, 13 * 3600, 17 * 3600 + 40 * 60};
-    for (int e = 1; e <= Employees; ++e) {
+    for (int e = 1; e <= EmployeeCount; ++e) {
         user.addBindValue(e);
         user.addBindValue(QStringLiteral("Employee %1").arg(e));
         if (!user.exec()) {
@@ -64,7 +65,7 @@ double floorSeconds()
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("Select * from checkinout where userid = :userid and checktime >= :dtfr and checktime < :dtto order by checktime"));
     qint64 rows = 0;
-    for (int e = 1; e <= Employees; ++e) {
+    for (int e = 1; e <= EmployeeCount; ++e) {
         q.bindValue(0, e);
         q.bindValue(1, DateTimeValue::fromDate(First).toDbText());
         q.bindValue(2, DateTimeValue::fromDate(Last.addDays(1)).toDbText());
@@ -93,18 +94,26 @@ int main(int argc, char *argv[])
         fprintf(stderr, "bench: %s\n", qPrintable(error));
         return 1;
     }
-    G_LoadDepartments();
-    printf("%d employees, %d days, 4 punches a day\n", Employees, static_cast<int>(First.daysTo(Last)) + 1);
+    if (const DbResult loaded = G_LoadDepartments(); !loaded) {
+        fprintf(stderr, "bench: %s\n", qPrintable(loaded.message()));
+        return 1;
+    }
+    printf("%d employees, %d days, 4 punches a day\n", EmployeeCount, static_cast<int>(First.daysTo(Last)) + 1);
     const double floor = floorSeconds();
     printf("bare punch queries (floor): %8.3f s\n", floor);
     for (const int salaryType : {0, 1}) {
-        AttendanceRun run(salaryType);
+        AttendanceInputs inputs = AttendanceInputs::ofProgram();
+        inputs.salaryType = salaryType;
+        AttendanceRun run(inputs);
         ReportTables tables;
         QElapsedTimer timer;
         timer.start();
-        const QList<ReportEmployee> employees = AttendanceRun::employees(0, QString());
-        if (!run.run(employees, First, salaryType == 1 ? Last.addDays(1) : Last, tables, {}, &error)) {
-            fprintf(stderr, "bench: %s\n", qPrintable(error));
+        QList<ReportEmployee> employees;
+        DbResult result = AttendanceRun::employees(dm.con1(), 0, QString(), &employees);
+        if (result)
+            result = run.run(employees, First, salaryType == 1 ? Last.addDays(1) : Last, tables);
+        if (!result) {
+            fprintf(stderr, "bench: %s\n", qPrintable(result.message()));
             return 1;
         }
         const double seconds = timer.nsecsElapsed() / 1e9;
