@@ -11,9 +11,13 @@ namespace {
 
 const DateTimeValue Noon = DateTimeValue::fromDate(QDate(2026, 3, 2)).addSecs(12 * 3600);
 
-void punchAt(qint64 user, const QString &time, int sensor = 1)
+void punchAt(qint64 user, const QString &time, int sensor = 1, int checkType = 0)
 {
-    execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (%1,'%2',%3)").arg(user).arg(time).arg(sensor));
+    execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid,CheckType,BackCode,WorkCode,OpenDoorFlag) values (%1,'%2',%3,%4,0,0,0)")
+                .arg(user)
+                .arg(time)
+                .arg(sensor)
+                .arg(checkType));
 }
 
 } // namespace
@@ -26,7 +30,7 @@ private slots:
     void manualPunches()
     {
         DataBench bench;
-        punchAt(2, Noon.toDbText(), -1); // already there
+        punchAt(2, Noon.toDbText(), -1, 1); // the same manual record: already there
         int alreadyThere = -1;
         QList<int> progress;
         const DbResult result = PunchesAndLeave(bench.db()).addManualPunches({1, 2, 3}, {Noon, 1, QStringLiteral("forgot card")}, &alreadyThere,
@@ -35,7 +39,7 @@ private slots:
         QCOMPARE(alreadyThere, 1);
         QCOMPARE(progress, (QList<int>{1, 2, 3}));
         QCOMPARE(queryRows(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout order by Userid")),
-                 (QStringList{"1|2026-03-02 12:00:00|1|-1|0|0|0|forgot card", "2|2026-03-02 12:00:00|0|-1|0|0|0|",
+                 (QStringList{"1|2026-03-02 12:00:00|1|-1|0|0|0|forgot card", "2|2026-03-02 12:00:00|1|-1|0|0|0|",
                               "3|2026-03-02 12:00:00|1|-1|0|0|0|forgot card"}));
     }
 
