@@ -94,8 +94,9 @@ BackupOutcome G_BackupDatabaseTo(BackupEngine &engine, const QString &target, co
     QString why;
     if (!engine.writeCopy(part, progress, &why))
         return failed(why);
+    // A database of a newer layout is still copied whole: the newer program restores it.
     const BackupCheck check = engine.checkCopy(part);
-    if (!check.sound())
+    if (!check.sound() && check.verdict != Verdict::Newer)
         return failed(refusal(check, part));
     if (!G_SyncFileToDisk(part))
         return failed(QStringLiteral("Cannot write \"%1\" to disk").arg(part));

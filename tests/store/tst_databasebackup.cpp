@@ -268,22 +268,30 @@ private slots:
     void backupToAnotherFile_data()
     {
         QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("prepare");
         QTest::addColumn<bool>("done");
-        QTest::newRow("existing folder") << "drive/copy.db" << true;
-        QTest::newRow("folder not mounted") << "nowhere/copy.db" << false;
+        QTest::newRow("existing folder") << "drive/copy.db" << QString() << true;
+        QTest::newRow("folder not mounted") << "nowhere/copy.db" << QString() << false;
+        QTest::newRow("database of a newer layout is copied") << "drive/copy.db" << "PRAGMA user_version = 99" << true;
     }
     void backupToAnotherFile()
     {
         QFETCH(QString, target);
+        QFETCH(QString, prepare);
         QFETCH(bool, done);
+        if (!prepare.isEmpty())
+            QVERIFY(execOnFile(m_home->databasePath(), prepare));
         QDir().mkpath(m_home->path() + QStringLiteral("drive"));
         const BackupOutcome backup = G_BackupDatabaseTo(*m_engine, m_home->path() + target, {});
         QCOMPARE(backup.done(), done);
         QCOMPARE(QFile::exists(m_home->path() + target), done);
         QVERIFY(!QDir(m_home->path() + QStringLiteral("nowhere")).exists());
         QVERIFY(!QDir(G_BackupFolder()).exists());
-        if (done)
-            QVERIFY(m_engine->checkCopy(backup.file).sound());
+        if (!done)
+            return;
+        const QString layout = QStringLiteral("PRAGMA user_version");
+        QCOMPARE(column(backup.file, layout), column(m_home->databasePath(), layout));
+        QCOMPARE(column(backup.file, QStringLiteral("select count(*) from LoginAdmin")), QStringList{"1"});
     }
 };
 
