@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QTest>
 #include <QUuid>
@@ -110,13 +111,17 @@ private slots:
             }
             sqlite3_close_v2(db);
         });
-        while (committed < 20)
-            QTest::qWait(5);
+        const auto stopWriter = [&] {
+            stop = true;
+            if (writer.joinable())
+                writer.join();
+        };
+        const auto stopOnFailure = qScopeGuard(stopWriter);
+        QTRY_VERIFY_WITH_TIMEOUT(committed >= 20, 10000);
         const int before = committed;
         QList<int> percents;
         const BackupOutcome backup = G_BackupDatabase(*m_engine, [&](int percent) { percents << percent; });
-        stop = true;
-        writer.join();
+        stopWriter();
         QVERIFY2(backup.done(), qPrintable(backup.error));
         QVERIFY(percents.size() > 2);
         QCOMPARE(percents.last(), 100);
