@@ -1,11 +1,13 @@
-// punchctl: headless jobs on the Punchbook core (database set-up and upgrade, scheduled
-// downloads, report exports).
+// punchctl: headless jobs on the Punchbook core (database set-up, upgrade, backup and
+// restore, scheduled downloads, report exports).
 
 #include "apppath.h"
+#include "backupcommand.h"
 #include "devicecommand.h"
 #include "downloadcommand.h"
 #include "initdbcommand.h"
 #include "reportcommand.h"
+#include "restorecommand.h"
 #include "searchcommand.h"
 #include "udiskcommand.h"
 #include "upgradedbcommand.h"
@@ -29,6 +31,8 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<SearchCommand>());
     list.push_back(std::make_unique<UdiskCommand>());
     list.push_back(std::make_unique<UpgradeDbCommand>());
+    list.push_back(std::make_unique<BackupCommand>());
+    list.push_back(std::make_unique<RestoreCommand>());
     return list;
 }
 

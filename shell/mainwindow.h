@@ -15,7 +15,10 @@ class QMenu;
 class QStackedLayout;
 class QToolButton;
 class TDMdevice;
+class TfrmAbout;
+class TfrmBRdatabase;
 class TfrmPassword;
+class TfrmSetting;
 
 /**
  * The main window: the section bar, the content panel in which the current section form
@@ -43,6 +46,7 @@ public:
     TFrmGuideMode *cachedSection(SectionClass section) const;
     QToolButton *sectionButton(int tag) const { return m_sectionButtons.at(tag); }
     QMenu *menu() const { return m_menu; }
+    QLabel *notice() const { return m_notice; }
 
     void discardCachedSections(int flags) override;
     void showCounters(const QString &employees, const QString &records) override;
@@ -64,6 +68,9 @@ private:
     void footerCounterClicked(int tag);
     void footerNoticeClicked();
     void showPasswordDialog();
+    void showSettingDialog();
+    void showBackupDialog();
+    void showAboutDialog();
     void setSectionPicture(QToolButton *button, int picture);
     // Pictures come from the program folder, which is known once the globals are set.
     void loadPictures();
@@ -79,6 +86,9 @@ private:
     QToolButton *m_recordCount = nullptr;
     QMenu *m_menu = nullptr;
     TfrmPassword *m_passwordDialog = nullptr;
+    TfrmSetting *m_settingDialog = nullptr;
+    TfrmBRdatabase *m_backupDialog = nullptr;
+    TfrmAbout *m_aboutDialog = nullptr;
     TDMdevice *m_deviceModule = nullptr;
     bool m_shownOnce = false;
 };

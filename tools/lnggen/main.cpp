@@ -1,6 +1,7 @@
 // Writes Languages/English.lng from the built-in defaults: the shared sections and every
 // form's captions, so the shipped file and the program never drift apart.
 
+#include "admintexts.h"
 #include "dmupgrade.h"
 #include "formtranslator.h"
 #include "languagedefaults.h"
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
         messageKeys.append({QStringLiteral("msg%1").arg(i), messages().at(i)});
     addSection(lines, SysMsg, messageKeys);
     addSection(lines, DBUpgrade, upgradeTexts());
+    addSection(lines, DBBackup, backupTexts());
+    addSection(lines, G_AdminMsgSection, G_AdminTextDefaults());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
     // The updater's windows and messages.
