@@ -260,7 +260,12 @@ void TfrmIdmover::run(const RenumberParameters &parameters)
     };
     callbacks.moving = [this](qint64 to, qint64 from) { m_status->setText(Renumbering::moveText(to, from)); };
     callbacks.unchangeable = [this](qint64 number) { m_errorList->appendPlainText(QString::number(number)); };
-    m_lastResult = Renumbering(parameters, callbacks).run(G_RenumberOpener(m_settings, m_dm));
+    // An older database of ours is brought up to date on opening; say so while it happens.
+    const SchemaProgress upgrade = [this, letEventsRun](const QString &line) {
+        m_status->setText(line);
+        letEventsRun();
+    };
+    m_lastResult = Renumbering(parameters, callbacks).run(G_RenumberOpener(m_settings, m_dm, upgrade));
     m_running = false;
     m_save->setEnabled(true);
     m_close->setEnabled(true);
