@@ -136,8 +136,8 @@ private slots:
             << parametersOf(2, CutRule::First, PadSide::Behind, QStringLiteral("1"), keep) << QList<qint64>{12, 123, 5}
             << QStringList{"51 <-- 5"} << QList<qint64>();
         QTest::newRow("none of the length yet: numbering starts above the smallest")
-            << parametersOf(3, CutRule::First, PadSide::Front, QStringLiteral("0"), number) << QList<qint64>{5, 1005, 1006}
-            << QStringList{"100 <-- 1006", "101 <-- 1005"} << QList<qint64>();
+            << parametersOf(3, CutRule::Last, PadSide::Front, QStringLiteral("1"), number) << QList<qint64>{23, 10234}
+            << QStringList{"101 <-- 10234", "123 <-- 23"} << QList<qint64>();
         QTest::newRow("fill 0 in front: 7 reads back as 7 and stays")
             << parametersOf(3, CutRule::First, PadSide::Front, QStringLiteral("0"), number) << QList<qint64>{7, 1234}
             << QStringList{"123 <-- 1234"} << QList<qint64>();
