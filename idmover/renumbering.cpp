@@ -48,13 +48,16 @@ RenumberResult Renumbering::run(const Opener &open) const
     QList<qint64> numbers;
     if (!tables->numbersDescending(&numbers, &result.error))
         return result;
+    auto leaveUnchanged = [this, &result](qint64 number) {
+        result.errorList << number;
+        if (m_callbacks.unchangeable)
+            m_callbacks.unchangeable(number);
+    };
     for (qsizetype k = 0; k < numbers.size(); ++k) {
         const qint64 from = numbers.at(k);
         if (from < 0) {
             // No rule can cut a negative number; it is listed like one without a free number.
-            result.errorList << from;
-            if (m_callbacks.unchangeable)
-                m_callbacks.unchangeable(from);
+            leaveUnchanged(from);
         } else if (const std::optional<qint64> cut = G_CutEmployeeNumber(from, m_parameters); cut && *cut != from) {
             qint64 to = *cut;
             highest = qMax(highest, to);
@@ -67,9 +70,7 @@ RenumberResult Renumbering::run(const Opener &open) const
                     move = false;
                 } else if (highest + 1 >= limit) {
                     move = false;
-                    result.errorList << from;
-                    if (m_callbacks.unchangeable)
-                        m_callbacks.unchangeable(from);
+                    leaveUnchanged(from);
                 } else {
                     to = ++highest;
                 }
