@@ -6,6 +6,7 @@
 #include "devicecommand.h"
 #include "downloadcommand.h"
 #include "initdbcommand.h"
+#include "programfolderlock.h"
 #include "reportcommand.h"
 #include "restorecommand.h"
 #include "searchcommand.h"
@@ -74,8 +75,18 @@ int main(int argc, char *argv[])
     G_LoadSettings();
     const QString name = arguments.takeFirst();
     for (const auto &command : commands()) {
-        if (command->name() == name)
-            return command->run(arguments, out, err);
+        if (command->name() != name)
+            continue;
+        std::unique_ptr<ProgramFolderLock> jobLock;
+        if (command->usesDatabase()) {
+            jobLock = std::make_unique<ProgramFolderLock>(G_AppPath, ProgramFolderLock::Mode::Shared);
+            if (jobLock->state() == ProgramFolderLock::State::Busy) {
+                err << "punchctl: Idmover is renumbering the employees of " << G_AppPath
+                    << "; run this job when it has ended\n";
+                return 1;
+            }
+        }
+        return command->run(arguments, out, err);
     }
     err << "punchctl: unknown command \"" << name << "\"\n";
     usage(err);

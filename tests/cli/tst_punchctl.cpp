@@ -1,5 +1,6 @@
 #include "dm.h"
 #include "fixtures.h"
+#include "programfolderlock.h"
 #include "settings.h"
 #include "simserver.h"
 #include "sqlhelpers.h"
@@ -236,6 +237,20 @@ private slots:
         QVERIFY(wrongKind.status != 0);
         QVERIFY(wrongKind.err.contains(QStringLiteral("shift")));
         QVERIFY(punchctl(home.path(), {"report", "--from", "2026-13-01", "--to", "2026-03-07", "--tables", out.path()}).status != 0);
+    }
+
+    void jobsWaitForARenumbering()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        {
+            const ProgramFolderLock renumbering(home.path(), ProgramFolderLock::Mode::Exclusive);
+            QCOMPARE(renumbering.state(), ProgramFolderLock::State::Held);
+            const Run refused = punchctl(home.path(), {"device", "list"});
+            QCOMPARE(refused.status, 1);
+            QVERIFY2(refused.err.contains(QStringLiteral("Idmover is renumbering")), qPrintable(refused.err));
+        }
+        QCOMPARE(punchctl(home.path(), {"device", "list"}).status, 0);
     }
 
     void searchOverLoopback()
