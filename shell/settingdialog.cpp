@@ -1,8 +1,8 @@
 #include "settingdialog.h"
 
 #include "admintexts.h"
-#include "defaultrules.h"
 #include "dm.h"
+#include "employees.h"
 #include "formtranslator.h"
 #include "globallists.h"
 #include "language.h"
@@ -117,9 +117,8 @@ void TfrmSetting::saveClicked()
         if (!MessageBox::confirm(this, G_Msg(31)))
             return;
         // The employees first: when the database refuses, the settings stay as they were.
-        QString error;
-        if (!G_AssignDefaultRules(DM->con1(), salaryType, &error)) {
-            MessageBox::notice(this, error);
+        if (const DbResult assigned = Employees(DM->con1()).assignDefaultRule(salaryType); !assigned) {
+            MessageBox::notice(this, assigned.message());
             return;
         }
     }
