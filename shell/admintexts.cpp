@@ -14,6 +14,7 @@ struct TextInfo
 const TextInfo table[] = {
     {AdminText::SettingsNotWritten, "SettingsNotWritten", "The settings could not be written to %1."},
     {AdminText::PictureMissing, "PictureMissing", "These pictures of the clock cannot be read: %1"},
+    {AdminText::RenumberingRuns, "RenumberingRuns", "Idmover is renumbering the employees of this program folder. Start the program again when it has ended."},
 };
 
 } // namespace

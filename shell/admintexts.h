@@ -10,6 +10,7 @@
 enum class AdminText {
     SettingsNotWritten, // %1: the settings file
     PictureMissing,     // %1: the pictures that could not be read
+    RenumberingRuns,    // the employee-number tool works on this program folder
 };
 
 inline const QString G_AdminMsgSection = QStringLiteral("AdminMsg");

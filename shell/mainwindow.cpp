@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutdialog.h"
+#include "admintexts.h"
 #include "apppath.h"
 #include "brdatabasedialog.h"
 #include "datehelpers.h"
@@ -14,6 +15,7 @@
 #include "messagebox.h"
 #include "passworddialog.h"
 #include "pictures.h"
+#include "programfolderlock.h"
 #include "settingdialog.h"
 #include "settings.h"
 #include "skin.h"
@@ -194,6 +196,12 @@ bool TfrmMain::initialize()
     G_LoadSettings();
     G_LoadLanguage();
     G_ApplyDateFormat();
+    // Held while the window lives, so the employee-number tool never renumbers under us.
+    m_folderLock = std::make_unique<ProgramFolderLock>(G_AppPath, ProgramFolderLock::Mode::Shared);
+    if (m_folderLock->state() == ProgramFolderLock::State::Busy) {
+        MessageBox::notice(this, G_AdminText(AdminText::RenumberingRuns));
+        return false;
+    }
     if (!G_ConnectDatabase(this))
         return false;
     G_ReplaceUpdater();

@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class ProgramFolderLock;
 class QLabel;
 class QMenu;
 class QStackedLayout;
@@ -78,6 +80,7 @@ private:
     std::array<QToolButton *, SectionCount> m_sectionButtons{};
     std::array<QPointer<TFrmGuideMode>, SectionClassCount> m_sections{};
     QPointer<TFrmGuideMode> m_current;
+    std::unique_ptr<ProgramFolderLock> m_folderLock;
     QWidget *m_content = nullptr;
     QStackedLayout *m_contentLayout = nullptr;
     QLabel *m_logo = nullptr;
