@@ -7,6 +7,9 @@ class InitDbCommand : public Command
 {
 public:
     QString name() const override { return QStringLiteral("init-db"); }
-    QString synopsis() const override { return QStringLiteral("init-db [--admin NAME] [--admin-password PASSWORD]"); }
+    QString synopsis() const override
+    {
+        return QStringLiteral("init-db [--admin NAME] [--admin-password PASSWORD|-] [--connection CONNECTION]");
+    }
     int run(const QStringList &arguments, QTextStream &out, QTextStream &err) override;
 };

@@ -1,7 +1,9 @@
 #include "punchwriter.h"
 
+#include "databaseconnection.h"
 #include "logs.h"
-#include "sqlerrors.h"
+#include "sqldialect.h"
+#include "transaction.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -28,6 +30,8 @@ const QString &placeholder(int row, int column)
     return names.at(at);
 }
 
+// "Insert unless already there" in the one form both engines take: a record the table holds
+// is skipped by the statement itself, so concurrent downloads never double a punch.
 QString insertText(int rows)
 {
     QStringList values;
@@ -37,7 +41,7 @@ QString insertText(int rows)
             fields << placeholder(row, column);
         values << QLatin1Char('(') + fields.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    return insertHead + values.join(QLatin1Char(','));
+    return insertHead + values.join(QLatin1Char(',')) + QStringLiteral(" on conflict do nothing");
 }
 
 QVariant columnValue(const PunchRow &punch, qint32 sensorId, int column)
@@ -102,7 +106,7 @@ sqlite3_stmt *PunchWriter::nativeStatementFor(int rows)
     return found->second;
 }
 
-bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId)
+bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, int *inserted)
 {
     sqlite3_stmt *statement = nativeStatementFor(static_cast<int>(punches.size()));
     if (!statement)
@@ -119,26 +123,49 @@ bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId)
         sqlite3_bind_int(statement, at++, punch.openDoor ? 1 : 0);
     }
     const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+    *inserted = ok ? sqlite3_changes(m_native) : 0;
     sqlite3_reset(statement);
     return ok;
 }
 
-bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId)
+bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted)
 {
+    // Where a refused statement ends the transaction, the batch risks only its savepoint.
+    std::optional<Transaction> savepoint;
+    if (SqlDialect::refusalEndsTransaction(m_db) && !savepoint.emplace(m_db).begun())
+        return false;
     QSqlQuery &batch = statementFor(static_cast<int>(punches.size()));
     for (int row = 0; row < punches.size(); ++row) {
         for (int column = 0; column < ColumnCount; ++column)
             batch.bindValue(placeholder(row, column), columnValue(punches.at(row), sensorId, column));
     }
-    return batch.exec();
+    if (!batch.exec())
+        return false;
+    *inserted = batch.numRowsAffected();
+    return !savepoint || savepoint->commit();
 }
 
 void PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally)
 {
     if (punches.isEmpty())
         return;
-    if (m_native ? writeNative(punches, sensorId) : writeQt(punches, sensorId)) {
-        tally.stored += static_cast<int>(punches.size());
+    const int count = static_cast<int>(punches.size());
+    if (m_lost) {
+        tally.refused += count;
+        return;
+    }
+    int inserted = 0;
+    if (m_native ? writeNative(punches, sensorId, &inserted) : writeQt(punches, sensorId, &inserted)) {
+        tally.stored += inserted;
+        tally.alreadyThere += count - inserted;
+        return;
+    }
+    // Without its server nothing more can be stored: one log line, not one per punch.
+    if (G_ConnectionLost(m_db)) {
+        m_lost = true;
+        tally.refused += count;
+        if (!m_logPlace.isEmpty())
+            G_WriteErrLog(m_logPlace, m_db.lastError().text() + QLatin1Char(' ') + statementFor(count).lastError().text());
         return;
     }
     // Something in the batch was refused: row by row, to keep every good punch.
@@ -148,15 +175,19 @@ void PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, Downloa
 
 void PunchWriter::writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally)
 {
+    std::optional<Transaction> savepoint;
+    if (SqlDialect::refusalEndsTransaction(m_db) && !savepoint.emplace(m_db).begun()) {
+        ++tally.refused;
+        return;
+    }
     QSqlQuery &single = statementFor(1);
     for (int column = 0; column < ColumnCount; ++column)
         single.bindValue(placeholder(0, column), columnValue(punch, sensorId, column));
-    if (single.exec()) {
-        ++tally.stored;
-        return;
-    }
-    if (isDuplicateKeyError(single.lastError())) {
-        ++tally.alreadyThere;
+    if (single.exec() && (!savepoint || savepoint->commit())) {
+        if (single.numRowsAffected() > 0)
+            ++tally.stored;
+        else
+            ++tally.alreadyThere;
         return;
     }
     ++tally.refused;

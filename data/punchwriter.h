@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,9 +24,10 @@ struct DownloadTally
 /**
  * Stores punches in Checkinout. A record the table already holds (every field the terminal
  * sent, and the terminal) counts as already there; any other refused row is counted as refused and
- * written to the error log under `logPlace` (unless it is empty). Rows go in several at a time; a batch the
- * database refuses is retried row by row to sort the good rows from the bad. Runs inside
- * the caller's Transaction, whose commit decides whether the stored rows stay.
+ * written to the error log under `logPlace` (unless it is empty). Rows go in several at a time,
+ * with the engine's "insert unless already there"; a batch the database refuses is retried
+ * row by row to sort the good rows from the bad. Runs inside the caller's Transaction, whose
+ * commit decides whether the stored rows stay.
  */
 class PunchWriter
 {
@@ -40,15 +42,17 @@ public:
 private:
     // Over SQLite the rows go straight to its C interface: the general Qt path costs more
     // per row than the database itself, and downloads are bulk work.
-    bool writeNative(const QList<PunchRow> &punches, qint32 sensorId);
+    // Each writes the batch in one statement and puts the number of new rows in *inserted.
+    bool writeNative(const QList<PunchRow> &punches, qint32 sensorId, int *inserted);
     sqlite3_stmt *nativeStatementFor(int rows);
-    bool writeQt(const QList<PunchRow> &punches, qint32 sensorId);
+    bool writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted);
     QSqlQuery &statementFor(int rows);
     void writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally);
 
     QSqlDatabase m_db;
     QString m_logPlace;
     sqlite3 *m_native = nullptr;
+    bool m_lost = false; // the server went away: every later row is refused untried
     std::map<int, sqlite3_stmt *> m_nativeStatements; // by the number of rows they insert
     std::map<int, QSqlQuery> m_statements;
 };

@@ -3,7 +3,7 @@
 
 #include "apppath.h"
 #include "attendancerun.h"
-#include "databasecreator.h"
+#include "benchdatabase.h"
 #include "datehelpers.h"
 #include "datetimevalue.h"
 #include "dm.h"
@@ -88,9 +88,9 @@ int main(int argc, char *argv[])
     G_LoadLanguage();
     G_ApplyDateFormat();
     QString error;
+    BenchDatabase database(argc, argv);
     TDM dm;
-    if (!createDatabase(G_AppPath + QStringLiteral("VOX_Lite.db"), QStringLiteral("Admin"), QStringLiteral("bench1"), &error)
-        || !dm.connectTo(G_DBConnection, &error) || !fill(&error)) {
+    if (!database.create(&error) || !dm.connectTo(G_DBConnection, &error) || !fill(&error)) {
         fprintf(stderr, "bench: %s\n", qPrintable(error));
         return 1;
     }
@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
         fprintf(stderr, "bench: %s\n", qPrintable(loaded.message()));
         return 1;
     }
-    printf("%d employees, %d days, 4 punches a day\n", EmployeeCount, static_cast<int>(First.daysTo(Last)) + 1);
+    printf("%s: %d employees, %d days, 4 punches a day\n", qPrintable(database.engineName()), EmployeeCount, static_cast<int>(First.daysTo(Last)) + 1);
     const double floor = floorSeconds();
     printf("bare punch queries (floor): %8.3f s\n", floor);
     for (const int salaryType : {0, 1}) {
