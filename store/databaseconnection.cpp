@@ -21,7 +21,8 @@ bool fail(QString *error, const QString &why)
 PGconn *serverHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+    // Qt 6 names the type by its struct, older versions by the typedef.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
         return *static_cast<PGconn *const *>(handle.data());
     return nullptr;
 }
@@ -69,6 +70,11 @@ void G_RemoveConnection(const QString &name)
 
 bool G_ConnectionLost(const QSqlDatabase &db)
 {
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return false;
+    // The driver counts a connection whose server side ended as no longer open.
+    if (!db.isOpen())
+        return true;
     PGconn *connection = serverHandle(db);
     return connection && PQstatus(connection) != CONNECTION_OK;
 }

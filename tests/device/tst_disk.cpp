@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 QByteArray be(quint64 value, int count)
@@ -160,11 +162,18 @@ private slots:
         DiskBench bench;
         writeFile(bench.root() + file, bytes);
         const QStringList before = databaseSnapshot();
-        OtherConnectionHolding reader(bench.home.databasePath(), OtherConnectionHolding::Reading);
+        // Over SQLite another program's reading keeps the commit from going through.
+        std::optional<OtherConnectionHolding> reader;
+        if (TestEngine::postgres()) {
+            refuseCommitsAfterInsertInto(QStringLiteral("userinfo"));
+            refuseCommitsAfterInsertInto(QStringLiteral("userfinger"));
+        } else {
+            reader.emplace(bench.home.databasePath(), OtherConnectionHolding::Reading);
+        }
         const bool imported = file.endsWith(QLatin1String("YG")) ? bench.module.ImportUsersFromDisk(bench.root() + file)
                                                                   : bench.module.ImportFingersFromDisk(bench.root() + file);
         QVERIFY(!imported);
-        reader.release();
+        reader.reset();
         QCOMPARE(databaseSnapshot(), before);
     }
 
@@ -180,7 +189,7 @@ private slots:
         for (const QVariant &v : QVariantList{300, longName, QStringLiteral("4567"), QString(), 2, 1, QStringLiteral("3")})
             q.addBindValue(v);
         QVERIFY(q.exec());
-        QVERIFY(q.exec(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (300,1,zeroblob(338))")));
+        QVERIFY(q.exec(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (300,1,%1)").arg(blobLiteral(QString(338 * 2, QLatin1Char('0'))))));
         QVERIFY(bench.module.ExportUsersToDisk(bench.root()));
         QVERIFY(bench.module.ExportFingersToDisk(bench.root()));
 

@@ -242,7 +242,8 @@ private slots:
 
         bench.module.ProgressCallback = nullptr;
         QVERIFY(bench.module.OpenComm(&lan.device));
-        QVERIFY(bench.module.TDownRecord(&lan.device, false, &tally));
+        QVERIFY2(bench.module.TDownRecord(&lan.device, false, &tally),
+                 qPrintable(ProfileFile(bench.home.path() + QStringLiteral("err.log")).readString(QStringLiteral("TDMdevice.TDownRecord"), QStringLiteral("errstr"), QString())));
         QCOMPARE(tally.stored, 200);
         QCOMPARE(clears(lan, 1), 1);
         QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 200);

@@ -23,7 +23,7 @@ private:
     static QStringList columns(const QString &table)
     {
         QStringList names;
-        const QSqlRecord record = DM->con1().record(table);
+        const QSqlRecord record = DM->con1().record(table.toLower());
         for (int i = 0; i < record.count(); ++i)
             names << record.fieldName(i).toLower();
         return names;

@@ -292,7 +292,7 @@ private slots:
         report = G_UpgradeSchema(engine, {step}, step.version);
         QCOMPARE(int(report.outcome), outcome);
         QCOMPARE(engine.storedVersion(nullptr), std::optional<int>(reached));
-        QCOMPARE(dm.con1().record(QStringLiteral("Holiday")).contains(QStringLiteral("Note")), outcome == int(Outcome::Upgraded));
+        QCOMPARE(dm.con1().record(QStringLiteral("holiday")).contains(QStringLiteral("Note")), outcome == int(Outcome::Upgraded));
         QCOMPARE(queryRows(QStringLiteral("select Name from Holiday")), QStringList{"New Year"});
         // The copy taken before the step is a sound archive of the layout before it.
         QVERIFY(report.safetyCopy.startsWith(home.path() + QStringLiteral("DBbackup/")));

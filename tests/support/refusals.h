@@ -29,6 +29,17 @@ inline void refuseStatements(const QString &table, const QString &operation, con
                 .arg(table, operation, when.isEmpty() ? QString() : QStringLiteral("when (") + when + QLatin1Char(')')));
 }
 
+// From now on a server refuses to commit any transaction that inserted into `table`: each
+// statement goes through and the refusal comes at the commit, as from a full disk.
+inline void refuseCommitsAfterInsertInto(const QString &table)
+{
+    QVERIFY2(TestEngine::postgres(), "a server's deferred check");
+    execSql(QStringLiteral("create or replace function refuse_for_test() returns trigger language plpgsql as "
+                           "$$ begin raise exception '%1'; end $$").arg(RefusalText));
+    execSql(QStringLiteral("create constraint trigger refuse_commit_%1 after insert on %1 deferrable initially deferred "
+                           "for each row execute function refuse_for_test()").arg(table));
+}
+
 // Every row of every table that a refused operation could touch, for "nothing changed".
 inline QStringList databaseSnapshot()
 {

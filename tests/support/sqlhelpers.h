@@ -26,6 +26,12 @@ inline void execSql(const QString &sql)
         TestEngine::followExplicitKeys(DM->con1(), match.captured(1));
 }
 
+// A literal of the bytes `hex` ("0a1b") for a statement on the test's engine.
+inline QString blobLiteral(const QString &hex)
+{
+    return TestEngine::postgres() ? QStringLiteral("decode('%1', 'hex')").arg(hex) : QStringLiteral("x'%1'").arg(hex);
+}
+
 // Every row of a query, its fields joined with '|'.
 inline QStringList queryRows(const QString &sql)
 {
