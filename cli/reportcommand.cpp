@@ -12,7 +12,44 @@
 #include "settings.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
+
+#include <unistd.h>
+
+namespace {
+
+// A longer period is almost certainly a typing error, and would only fill the memory.
+constexpr int MaxPeriodYears = 5;
+
+// Percentages on one line of a terminal; nothing when standard error is a file or pipe.
+class TerminalProgress
+{
+public:
+    explicit TerminalProgress(QTextStream &err)
+        : m_err(err)
+        , m_shown(isatty(STDERR_FILENO) == 1)
+    {
+    }
+    void step(const char *what, int percent)
+    {
+        if (!m_shown)
+            return;
+        m_err << "\r" << what << ' ' << percent << '%';
+        m_err.flush();
+    }
+    void done()
+    {
+        if (m_shown)
+            m_err << "\r\x1b[K" << Qt::flush;
+    }
+
+private:
+    QTextStream &m_err;
+    bool m_shown;
+};
+
+} // namespace
 
 int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
@@ -36,19 +73,23 @@ int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     const QDate last = QDate::fromString(parser.value(to), Qt::ISODate);
     if (!first.isValid() || !last.isValid())
         return usage(QStringLiteral("--from and --to need dates written yyyy-MM-dd"));
+    if (first > last)
+        return usage(QStringLiteral("--from (%1) is after --to (%2)").arg(parser.value(from), parser.value(to)));
+    if (last > first.addYears(MaxPeriodYears))
+        return usage(QStringLiteral("the period is longer than %1 years; run one report per year").arg(MaxPeriodYears));
     bool deptOk = false;
     const qint64 deptId = parser.value(dept).toLongLong(&deptOk);
     if (!deptOk)
         return usage(QStringLiteral("--dept needs a department number"));
     const bool writeTables = parser.isSet(tables);
     const auto chosenLayout = G_LayoutFromName(parser.value(layout));
-    const QString chosenFormat = parser.value(format).toLower();
+    const auto chosenFormat = G_FormatFromName(parser.value(format));
     if (writeTables == parser.isSet(layout))
         return usage(QStringLiteral("give either --tables DIR or --layout LAYOUT --format FORMAT --out FILE"));
     if (!writeTables) {
         if (!chosenLayout)
             return usage(QStringLiteral("unknown layout \"%1\"").arg(parser.value(layout)));
-        if (chosenFormat != QLatin1String("pdf") && chosenFormat != QLatin1String("csv") && chosenFormat != QLatin1String("xlsx"))
+        if (!chosenFormat)
             return usage(QStringLiteral("--format needs pdf, csv or xlsx"));
         if (!parser.isSet(outFile))
             return usage(QStringLiteral("--out needs a file name"));
@@ -66,28 +107,34 @@ int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     G_LoadDepartments();
     AttendanceRun run(G_SalaryType);
     const QList<ReportEmployee> employees = AttendanceRun::employees(deptId, parser.value(employee));
+    if (employees.isEmpty()) {
+        err << "punchctl report: no employee matched" << Qt::endl;
+        return 1;
+    }
     ReportTables result = ReportTables::forSalaryType(G_SalaryType);
     QString error;
-    if (!run.run(employees, first, last, result, {}, &error)) {
+    TerminalProgress progress(err);
+    const bool calculated = run.run(employees, first, last, result, [&progress](int percent) { progress.step("calculating", percent); }, &error);
+    progress.done();
+    if (!calculated) {
         err << "punchctl report: " << error << Qt::endl;
         return 1;
     }
     if (!writeTables) {
         const QString formName = G_SalaryType == 1 ? QStringLiteral("frmReport1") : QStringLiteral("frmReport0");
-        const ReportDocument doc = G_BuildReport(*chosenLayout, result, first, last, formName);
         const QString path = parser.value(outFile);
-        bool written = false;
-        if (chosenFormat == QLatin1String("csv"))
-            written = G_WriteTextFile(path, G_ReportToCsv(doc), &error);
-        else if (chosenFormat == QLatin1String("xlsx"))
-            written = G_WriteReportXlsx(doc, path, &error);
-        else
-            written = G_WriteReportPdf(doc, path, &error);
+        const bool written = G_ExportReport(*chosenLayout, result, first, last, formName, *chosenFormat, path, QDateTime::currentDateTime(),
+                                            [&progress](int percent) {
+                                                progress.step("writing", percent);
+                                                return true;
+                                            },
+                                            &error);
+        progress.done();
         if (!written) {
             err << "punchctl report: cannot write " << path << ": " << error << Qt::endl;
             return 1;
         }
-        out << employees.size() << " employees, " << doc.lines.size() << " report lines written to " << path << Qt::endl;
+        out << employees.size() << " employees, " << G_LayoutName(*chosenLayout) << " report written to " << path << Qt::endl;
         return 0;
     }
     const QDir folder(parser.value(tables));
@@ -102,7 +149,7 @@ int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     } outputs[] = {{"MemUser.csv", &result.MemUser}, {"MemTemp.csv", &result.MemTemp}, {"MemUClass.csv", &result.MemUClass}};
     for (const auto &output : outputs) {
         const QString path = folder.filePath(QString::fromLatin1(output.file));
-        if (!G_WriteTextFile(path, G_TableToCsv(*output.table), &error)) {
+        if (!G_WriteTableCsv(*output.table, path, &error)) {
             err << "punchctl report: cannot write " << path << ": " << error << Qt::endl;
             return 1;
         }

@@ -30,6 +30,7 @@ const QList<SettingInfo> &settingTable()
         {SettingKey::SearchLocalPort, "SearchLocalPort", true},
         {SettingKey::TerminalUser, "TerminalUser", false},
         {SettingKey::TerminalPassword, "TerminalPassword", false},
+        {SettingKey::ExportFolder, "ExportFolder", false},
     };
     return table;
 }

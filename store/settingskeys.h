@@ -32,6 +32,7 @@ enum class SettingKey {
     SearchLocalPort,   // our UDP port, where the answers arrive
     TerminalUser,      // credentials a network setting carries, as the terminals leave the factory
     TerminalPassword,
+    ExportFolder,      // where the last exported file went; save dialogs start there
 };
 
 struct SettingInfo

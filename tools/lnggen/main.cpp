@@ -4,6 +4,7 @@
 #include "formtranslator.h"
 #include "languagedefaults.h"
 #include "reportlayouts.h"
+#include "reportmessages.h"
 #include "translatableforms.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < messages().size(); ++i)
         messageKeys.append({QStringLiteral("msg%1").arg(i), messages().at(i)});
     addSection(lines, SysMsg, messageKeys);
+    addSection(lines, G_ReportMessageSection, G_ReportMessageTexts());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
     // The fixed texts of the report layouts, one section per layout.
