@@ -7,9 +7,8 @@
 
 #include <QHash>
 
-#include <optional>
-
 #include <functional>
+#include <optional>
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 
 XlsxReportWriter::XlsxReportWriter(const QString &path)
@@ -44,19 +45,43 @@ bool XlsxReportWriter::begin(const ReportFrame &frame)
         QFile::remove(m_partPath);
         return false;
     }
-    m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+    m_frame = frame;
     m_bold = workbook_add_format(m_workbook);
     format_set_bold(m_bold);
     m_title = workbook_add_format(m_workbook);
     format_set_bold(m_title);
     format_set_font_size(m_title, 14);
-    for (int c = 0; c < frame.columnCount(); ++c)
-        worksheet_set_column(m_sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 6.0 * frame.columnWidths.at(c), nullptr);
+    return addSheet();
+}
+
+void XlsxReportWriter::setSheetRows(quint32 rows, quint32 most)
+{
+    m_sheetMost = std::min<quint32>(most, LXW_ROW_MAX);
+    m_sheetRows = std::min(rows, m_sheetMost);
+}
+
+bool XlsxReportWriter::addSheet()
+{
+    ++m_sheets;
+    const QByteArray name = m_sheets == 1 ? QByteArray("Report") : QByteArray("Report ") + QByteArray::number(m_sheets);
+    m_sheet = workbook_add_worksheet(m_workbook, name.constData());
+    if (!m_sheet) {
+        m_error = QStringLiteral("cannot add a worksheet to %1").arg(m_path);
+        return false;
+    }
+    for (int c = 0; c < m_frame.columnCount(); ++c)
+        worksheet_set_column(m_sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 6.0 * m_frame.columnWidths.at(c), nullptr);
+    m_row = 0;
     return true;
 }
 
 bool XlsxReportWriter::line(const ReportLine &line)
 {
+    // A worksheet ends at an employee's start once it is nearly full, or when it is full.
+    if ((m_row >= m_sheetRows && line.pageBreakBefore) || m_row >= m_sheetMost) {
+        if (!addSheet())
+            return false;
+    }
     lxw_format *format = line.kind == ReportLine::Title ? m_title
         : (line.kind == ReportLine::Detail || line.kind == ReportLine::Subtitle) ? nullptr
                                                                                  : m_bold;

@@ -9,9 +9,11 @@ struct lxw_worksheet;
 struct lxw_format;
 
 /**
- * Writes a report as an .xlsx workbook while it is built: one worksheet, the report's
- * grid, figures as numbers. Rows leave memory as soon as the next one starts. The
- * workbook is assembled beside the file and takes its name only when finish() succeeds.
+ * Writes a report as an .xlsx workbook while it is built: the report's grid on one
+ * worksheet, figures as numbers. A report longer than a worksheet holds (1,048,576 rows)
+ * goes on over further worksheets, each starting with an employee where possible. Rows
+ * leave memory as soon as the next one starts. The workbook is assembled beside the file
+ * and takes its name only when finish() succeeds.
  */
 class XlsxReportWriter : public ReportSink
 {
@@ -23,7 +25,13 @@ public:
     bool finish() override;
     QString errorString() const override { return m_error; }
 
+    // Rows of a worksheet after which the next employee starts a new one, and the rows a
+    // worksheet holds at most (tests lower both).
+    void setSheetRows(quint32 rows, quint32 most);
+
 private:
+    bool addSheet();
+
     QString m_path;
     QString m_partPath;
     QByteArray m_tmpDir;
@@ -32,5 +40,9 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_bold = nullptr;
     lxw_format *m_title = nullptr;
+    ReportFrame m_frame;
     quint32 m_row = 0;
+    quint32 m_sheetRows = 1040000;
+    quint32 m_sheetMost = 1048576;
+    int m_sheets = 0;
 };

@@ -10,12 +10,14 @@
 #include "reportpaginator.h"
 #include "reportwriters.h"
 #include "roundclock.h"
+#include "xlsxreportwriter.h"
 #include "settings.h"
 #include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -134,6 +136,16 @@ QStringList pdfTexts(const QString &path)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// One part of an .xlsx file (a zip container), as text.
+QString xlsxPart(const QString &path, const QString &part)
+{
+    QProcess process;
+    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, part});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // "T G B C U D S" (title, group header, band heads, column heads, units, detail, totals; a
@@ -382,6 +394,51 @@ private slots:
             }
         }
         QCOMPARE(counts, (QStringList{"7", "6", "30", "0", "2", "0.1", "0.5", "0", "7", "10.2", "315", "0", "1", "0.17", "5.25", "0"}));
+    }
+
+    // Counts are number cells of the workbook.
+    void xlsxCounts()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QFAIL("unzip (see scripts/deps) is missing");
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        G_LoadLanguage();
+        QTemporaryDir out;
+        const QString summary = out.filePath(QStringLiteral("summary.xlsx"));
+        QVERIFY(G_ExportReport(ReportLayout::ShiftDaily, goldenRun(1), QDate(2026, 3, 1), QDate(2026, 3, 8), QStringLiteral("frmReport1"),
+                               ReportFormat::Xlsx, summary, PrintedAt));
+        const QString sheet = xlsxPart(summary, QStringLiteral("xl/worksheets/sheet1.xml"));
+        for (const auto &[label, count] : {std::pair{"T&amp;A Day", "7"}, std::pair{"Absence Day", "2"}}) {
+            const QRegularExpression cell(QStringLiteral("<t>%1</t></is></c><c r=\"B\\d+\"( s=\"\\d+\")?><v>%2</v>")
+                                              .arg(QString::fromLatin1(label), QString::fromLatin1(count)));
+            QVERIFY2(cell.match(sheet).hasMatch(), label);
+        }
+    }
+
+    // A report longer than a worksheet goes on over more of them.
+    void xlsxSheets()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QFAIL("unzip (see scripts/deps) is missing");
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        G_LoadLanguage();
+        QTemporaryDir out;
+        const ReportDocument doc = G_BuildReport(ReportLayout::Daily, goldenRun(0), QDate(2026, 3, 1), QDate(2026, 3, 14), QStringLiteral("frmReport0"));
+        const QString longer = out.filePath(QStringLiteral("long.xlsx"));
+        XlsxReportWriter writer(longer);
+        writer.setSheetRows(5, 40); // Bob fills 46 rows, Annabelle 45
+        QVERIFY(doc.writeTo(writer));
+        const QString first = xlsxPart(longer, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString second = xlsxPart(longer, QStringLiteral("xl/worksheets/sheet2.xml"));
+        const QString third = xlsxPart(longer, QStringLiteral("xl/worksheets/sheet3.xml"));
+        QVERIFY(first.contains(QStringLiteral("<t>Bob</t>")) && first.contains(QStringLiteral("r=\"A40\"")) && !first.contains(QStringLiteral("r=\"A41\"")));
+        QVERIFY(second.contains(QStringLiteral("2026-03-14Sat")) && second.contains(QStringLiteral("r=\"A6\"")) && !second.contains(QStringLiteral("Annabelle")));
+        // The next employee starts the third worksheet.
+        QVERIFY(third.left(third.indexOf(QStringLiteral("</row>"))).contains(QStringLiteral("Annabelle")));
     }
 
     void translatedTextsOnEveryEmployee()

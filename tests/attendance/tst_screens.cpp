@@ -169,15 +169,19 @@ private slots:
             execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (%1,'Worker %1',1)").arg(e));
         TfrmReport0 screen(&bench.host);
         screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
         screen.fromEdit()->setDate(QDate(2026, 3, 4));
         screen.toEdit()->setDate(QDate(2026, 3, 4));
         screen.RunReport();
         QCOMPARE(screen.tables().MemUser.rowCount(), 52);
 
+        // Half-way, the operator clicks a report button (which must do nothing) and Cancel.
         bool cancelAt50 = true;
         connect(screen.progressBar(), &QProgressBar::valueChanged, &screen, [&](int percent) {
-            if (cancelAt50 && percent >= 50 && screen.cancelButton()->isEnabled())
-                screen.cancelButton()->click();
+            if (cancelAt50 && percent >= 50 && screen.cancelButton()->isEnabled()) {
+                QTest::mouseClick(screen.reportButtons().first(), Qt::LeftButton);
+                QTest::mouseClick(screen.cancelButton(), Qt::LeftButton);
+            }
         });
         MessageBox::clearShown();
         screen.fromEdit()->setDate(QDate(2026, 3, 11));
@@ -187,6 +191,7 @@ private slots:
         QCOMPARE(screen.tables().MemUser.rowCount(), 52);
         QCOMPARE(screen.tables().MemTemp.text(0, DayField::Udate), QStringLiteral("2026-03-01")); // the last finished run
         QVERIFY(screen.reportButtons().first()->isEnabled());
+        QVERIFY(!screen.preview());
         QVERIFY(!screen.cancelButton()->isEnabled());
 
         QTemporaryDir out;
@@ -195,6 +200,35 @@ private slots:
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("weekly.csv"))));
         QCOMPARE(MessageBox::shown(), QStringList());
         cancelAt50 = false;
+    }
+
+    // An exported file is opened only with a program the desktop has for its type.
+    void desktopHandler_data()
+    {
+        QTest::addColumn<QString>("tool"); // the xdg-mime stand-in, or empty for none
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("a viewer for PDF") << "[ \"$3\" = application/pdf ] && echo viewer.desktop; exit 0" << "viewer.desktop";
+        QTest::newRow("nothing set up") << "exit 0" << "";
+        QTest::newRow("query fails") << "echo broken >&2; exit 4" << "";
+        QTest::newRow("no desktop tools") << "" << "";
+    }
+    void desktopHandler()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, handler);
+        QTemporaryDir bin;
+        if (!tool.isEmpty()) {
+            QFile script(bin.filePath(QStringLiteral("xdg-mime")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n" + tool.toUtf8() + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const QString found = FileDialogs::desktopHandlerFor(bin.filePath(QStringLiteral("report.pdf")));
+        qputenv("PATH", path);
+        QCOMPARE(found, handler);
     }
 
     // A long report opens at once: only the pages in view are painted.

@@ -295,7 +295,7 @@ int main(int argc, char *argv[])
             fprintf(stderr, "bench: %d %s\n", size, qPrintable(job));
             if (!measure(home.path(), job, figures[size][job])) {
                 fprintf(stderr, "bench: %s failed\n", qPrintable(job));
-                return 1;
+                figures[size][job] = {-1, -1}; // shown as failed
             }
         }
     }
@@ -320,7 +320,7 @@ int main(int argc, char *argv[])
         const QString floorName = QStringLiteral("floor:") + row.mid(7);
         const double floor = isReport ? figures[large][floorName].seconds : 0;
         const double limit = isReport ? 3 * (queries.seconds + floor) : 2 * queries.seconds;
-        const bool met = growth <= 11 && b.seconds <= limit && b.megabytes <= 400;
+        const bool met = a.seconds > 0 && b.seconds > 0 && growth <= 11 && b.seconds <= limit && b.megabytes <= 400;
         allMet = allMet && met;
         printf("| %s | %.2f | %.0f | %.2f | %.0f | %.1f | %.2f | %s | %s |\n", qPrintable(row.section(QLatin1Char(':'), 1)), a.seconds, a.megabytes,
                b.seconds, b.megabytes, growth, b.seconds / queries.seconds, isReport ? qPrintable(QString::number(floor, 'f', 2)) : "",
