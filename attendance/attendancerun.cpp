@@ -192,6 +192,7 @@ bool AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate &fro
 
     users.reserve(static_cast<int>(employees.size()));
     dayTable.reserve(static_cast<int>(employees.size() * days.size()));
+    tables.MemUClass.reserve(static_cast<int>(employees.size() * days.size())); // at least a row a day
     for (int e = 0; e < employees.size(); ++e) {
         const ReportEmployee &employee = employees.at(e);
         const QSqlRecord *rule = m_rules.ruleFor(employee.classId);

@@ -10,7 +10,6 @@ QList<QPair<QString, QString>> G_ReportMessageTexts()
         {QStringLiteral("ToBeforeFrom"), QStringLiteral("\"To\" is earlier than \"From\". Choose a later \"To\" date.")},
         {QStringLiteral("Saved"), QStringLiteral("The report was saved to %1")},
         {QStringLiteral("NotSaved"), QStringLiteral("The report was not saved: %1")},
-        {QStringLiteral("Cancelled"), QStringLiteral("Cancelled.")},
     };
 }
 

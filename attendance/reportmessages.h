@@ -11,7 +11,6 @@ enum class ReportMessage {
     ToBeforeFrom,
     Saved,
     NotSaved,
-    Cancelled,
 };
 
 // The message in the current language; %1 in Saved and NotSaved takes a path or a reason.

@@ -179,7 +179,7 @@ TfrmReportPreview::TfrmReportPreview(ReportDocument doc, QWidget *parent)
     auto *previous = named(new QPushButton(QStringLiteral("Previous"), this), QStringLiteral("btnPrevious"));
     m_page = named(new QSpinBox(this), QStringLiteral("edtPage"));
     m_page->setRange(1, std::max(1, m_pages->count()));
-    m_pageCount = named(new QLabel(this), QStringLiteral("lblPageCount"));
+    m_pageCount = new QLabel(this); // a figure, not a text of the language file
     m_pageCount->setText(QStringLiteral("/ %1").arg(m_pages->count()));
     auto *next = named(new QPushButton(QStringLiteral("Next"), this), QStringLiteral("btnNext"));
     auto *last = named(new QPushButton(QStringLiteral("Last"), this), QStringLiteral("btnLast"));

@@ -34,6 +34,7 @@
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -230,16 +231,24 @@ struct Figure
     double megabytes = 0;
 };
 
+// Short jobs run three times and keep their best time, so that a busy moment of the
+// machine does not pass for growth; the peak is the highest seen.
 bool measure(const QString &home, const QString &job, Figure &figure)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), home, job});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return false;
-    const QStringList fields = QString::fromLatin1(process.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    figure.seconds = fields.value(0).toDouble();
-    figure.megabytes = fields.value(1).toDouble() / 1024;
+    figure = {};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), home, job});
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return false;
+        const QStringList fields = QString::fromLatin1(process.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        const double seconds = fields.value(0).toDouble();
+        figure.seconds = attempt == 0 ? seconds : std::min(figure.seconds, seconds);
+        figure.megabytes = std::max(figure.megabytes, fields.value(1).toDouble() / 1024);
+        if (seconds > 3)
+            break;
+    }
     return true;
 }
 
