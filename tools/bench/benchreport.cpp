@@ -246,7 +246,7 @@ bool measure(const QString &home, const QString &job, Figure &figure)
         const double seconds = fields.value(0).toDouble();
         figure.seconds = attempt == 0 ? seconds : std::min(figure.seconds, seconds);
         figure.megabytes = std::max(figure.megabytes, fields.value(1).toDouble() / 1024);
-        if (seconds > 3)
+        if (seconds > 10)
             break;
     }
     return true;
