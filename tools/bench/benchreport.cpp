@@ -231,8 +231,9 @@ struct Figure
     double megabytes = 0;
 };
 
-// Short jobs run three times and keep their best time, so that a busy moment of the
-// machine does not pass for growth; the peak is the highest seen.
+// Each job runs three times (once when it takes more than half a minute) and keeps its
+// best time, so that a busy moment of the shared machine does not pass for growth; the
+// peak is the highest seen.
 bool measure(const QString &home, const QString &job, Figure &figure)
 {
     figure = {};
@@ -246,7 +247,7 @@ bool measure(const QString &home, const QString &job, Figure &figure)
         const double seconds = fields.value(0).toDouble();
         figure.seconds = attempt == 0 ? seconds : std::min(figure.seconds, seconds);
         figure.megabytes = std::max(figure.megabytes, fields.value(1).toDouble() / 1024);
-        if (seconds > 10)
+        if (seconds > 30)
             break;
     }
     return true;
