@@ -37,6 +37,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -231,25 +233,16 @@ struct Figure
     double megabytes = 0;
 };
 
-// Each job runs three times (once when it takes more than half a minute) and keeps its
-// best time, so that a busy moment of the shared machine does not pass for growth; the
-// peak is the highest seen.
-bool measure(const QString &home, const QString &job, Figure &figure)
+// One run of a job; false when the worker failed.
+bool runOnce(const QString &home, const QString &job, Figure &figure)
 {
-    figure = {};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), home, job});
-        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return false;
-        const QStringList fields = QString::fromLatin1(process.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-        const double seconds = fields.value(0).toDouble();
-        figure.seconds = attempt == 0 ? seconds : std::min(figure.seconds, seconds);
-        figure.megabytes = std::max(figure.megabytes, fields.value(1).toDouble() / 1024);
-        if (seconds > 30)
-            break;
-    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), home, job});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return false;
+    const QStringList fields = QString::fromLatin1(process.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    figure = {fields.value(0).toDouble(), fields.value(1).toDouble() / 1024};
     return true;
 }
 
@@ -295,17 +288,36 @@ int main(int argc, char *argv[])
             }
         }
     }
-    std::map<int, std::map<QString, Figure>> figures;
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
     for (const int size : sizes) {
-        QTemporaryDir home;
+        homes.push_back(std::make_unique<QTemporaryDir>());
         fprintf(stderr, "bench: preparing %d employees...\n", size);
-        if (!prepare(home.path(), size))
+        if (!prepare(homes.back()->path(), size))
             return 1;
-        for (const QString &job : std::as_const(jobs)) {
-            fprintf(stderr, "bench: %d %s\n", size, qPrintable(job));
-            if (!measure(home.path(), job, figures[size][job])) {
-                fprintf(stderr, "bench: %s failed\n", qPrintable(job));
-                figures[size][job] = {-1, -1}; // shown as failed
+    }
+    // Each job runs three times, the sizes taking turns, and each size keeps its best time
+    // (a run over half a minute is not repeated), so that a busy moment of the shared
+    // machine does not pass for growth; the peak is the highest seen.
+    std::map<int, std::map<QString, Figure>> figures;
+    for (const QString &job : std::as_const(jobs)) {
+        std::map<int, bool> done;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (int s = 0; s < sizes.size(); ++s) {
+                const int size = sizes.at(s);
+                Figure &best = figures[size][job];
+                if (done[size])
+                    continue;
+                fprintf(stderr, "bench: %d %s\n", size, qPrintable(job));
+                Figure run;
+                if (!runOnce(homes.at(s)->path(), job, run)) {
+                    fprintf(stderr, "bench: %s failed\n", qPrintable(job));
+                    best = {-1, -1}; // shown as failed
+                    done[size] = true;
+                    continue;
+                }
+                best.seconds = attempt == 0 ? run.seconds : std::min(best.seconds, run.seconds);
+                best.megabytes = std::max(best.megabytes, run.megabytes);
+                done[size] = run.seconds > 30;
             }
         }
     }
