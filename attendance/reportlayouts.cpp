@@ -381,10 +381,16 @@ bool shiftDaily(const ReportTables &tables, const QString &section, const QStrin
         for (const QString &unit : subHeads)
             out.text(unit);
         out.end();
-        int absentDays = 0; // c1; c2 and c3 are never filled
+        int absentDays = 0;        // c1
+        double businessLeave = 0;  // c2
+        double otherLeave = 0;     // c3
         for (int row = first; row < end; ++row) {
             if (detail.number(row, Shift::Absence) != 0)
                 ++absentDays;
+            // The leave totals add up the hours printed in the rows above them, so that a
+            // leave never shows in the rows and reads 0 in the summary.
+            if (!detail.isEmpty(row, Shift::LeaveTime))
+                (detail.textValue(row, Shift::LeaveClass) == QLatin1String("0") ? businessLeave : otherLeave) += detail.number(row, Shift::LeaveTime);
             const quint32 leaveClass = detail.textId(row, Shift::LeaveClass);
             auto leaveName = leaveNames.constFind(leaveClass);
             if (leaveName == leaveNames.constEnd())
@@ -415,7 +421,7 @@ bool shiftDaily(const ReportTables &tables, const QString &section, const QStrin
             .text(totalNames[2])
             .figure(early * 60)
             .text(totalNames[3])
-            .figure(0)
+            .figure(businessLeave)
             .end();
         out.start(ReportLine::Totals)
             .flowing()
@@ -426,7 +432,7 @@ bool shiftDaily(const ReportTables &tables, const QString &section, const QStrin
             .text(totalNames[6])
             .figure(early)
             .text(totalNames[7])
-            .figure(0)
+            .figure(otherLeave)
             .end();
         if (!out.ok() || !steps.done(end))
             return false;

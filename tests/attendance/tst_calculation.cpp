@@ -145,6 +145,19 @@ private slots:
         QTest::newRow("a hundredth beyond the daily threshold") << "0,0,8,0,0" << QStringList{"2026-03-02 08:00", "2026-03-02 16:00:36"}
                                                                 << "2026-03-02" << "2026-03-02" << pairFields
                                                                 << QStringList{"2026-03-02|08:00|16:00|8.01|8|0.01|0"};
+        // Five days of eight hours reach a weekly threshold of 40 exactly; 36 seconds more pass it.
+        QStringList fortyHours;
+        for (int d = 2; d <= 6; ++d)
+            fortyHours << QStringLiteral("2026-03-0%1 08:00").arg(d) << QStringLiteral("2026-03-0%1 16:00").arg(d);
+        QTest::newRow("exactly the weekly threshold") << "0,0,40,1,0" << fortyHours << "2026-03-02" << "2026-03-06"
+                                                      << QStringList{"UDate", "WorkHours", "OverHours"}
+                                                      << QStringList{"2026-03-02|8|0", "2026-03-03|8|0", "2026-03-04|8|0", "2026-03-05|8|0",
+                                                                     "2026-03-06|8|0"};
+        fortyHours.last() = QStringLiteral("2026-03-06 16:00:36");
+        QTest::newRow("a hundredth beyond the weekly threshold") << "0,0,40,1,0" << fortyHours << "2026-03-02" << "2026-03-06"
+                                                                 << QStringList{"UDate", "WorkHours", "OverHours"}
+                                                                 << QStringList{"2026-03-02|8|0", "2026-03-03|8|0", "2026-03-04|8|0",
+                                                                                "2026-03-05|8|0", "2026-03-06|8|0.01"};
         QStringList twoWeeks;
         for (const char *d : {"02", "03", "04", "05", "06", "08"})
             twoWeeks << QStringLiteral("2026-03-%1 08:00").arg(QString::fromLatin1(d)) << QStringLiteral("2026-03-%1 17:00").arg(QString::fromLatin1(d));

@@ -393,7 +393,7 @@ private slots:
                 }
             }
         }
-        QCOMPARE(counts, (QStringList{"7", "6", "30", "0", "2", "0.1", "0.5", "0", "7", "10.2", "315", "0", "1", "0.17", "5.25", "0"}));
+        QCOMPARE(counts, (QStringList{"7", "6", "30", "0", "2", "0.1", "0.5", "3", "7", "10.2", "315", "12", "1", "0.17", "5.25", "8"}));
     }
 
     // Counts are number cells of the workbook.
