@@ -2,26 +2,17 @@
 
 #include "datehelpers.h"
 #include "datetimevalue.h"
-#include "dm.h"
-#include "globallists.h"
-#include "language.h"
-#include "settings.h"
+#include "periodpunches.h"
+#include "punchesandleave.h"
 
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <cmath>
 
 namespace {
 
-int weekStart()
-{
-    return G_WeekStart >= 0 && G_WeekStart <= 6 ? G_WeekStart : 0;
-}
-
-QList<PeriodDay> periodDays(const QDate &from, int count, const HolidayCalendar &holidays)
+QList<PeriodDay> periodDays(const QDate &from, int count, const HolidayCalendar &holidays, const AttendanceInputs &inputs)
 {
     QList<PeriodDay> days;
     for (int d = 0; d < count; ++d) {
@@ -29,8 +20,8 @@ QList<PeriodDay> periodDays(const QDate &from, int count, const HolidayCalendar 
         day.date = from.addDays(d);
         day.text = G_DateToText(1, DateTimeValue::fromDate(day.date));
         day.weekday = day.date.dayOfWeek() % 7;
-        day.name = G_List(9).value(day.weekday);
-        day.firstOfWeek = day.weekday == weekStart();
+        day.name = inputs.dayNames.value(day.weekday);
+        day.firstOfWeek = day.weekday == inputs.firstWeekday();
         day.holiday = holidays.holidayOn(day.date);
         day.startSecs = AttendanceRun::dayStart(day.date);
         day.endSecs = day.startSecs + 86400;
@@ -41,8 +32,18 @@ QList<PeriodDay> periodDays(const QDate &from, int count, const HolidayCalendar 
 
 } // namespace
 
-AttendanceRun::AttendanceRun(int salaryType)
-    : m_shift(salaryType == 1)
+QList<ReportEmployee> ReportEmployee::from(const QList<EmployeeRow> &rows)
+{
+    QList<ReportEmployee> employees;
+    employees.reserve(rows.size());
+    for (const EmployeeRow &row : rows)
+        employees << from(row);
+    return employees;
+}
+
+AttendanceRun::AttendanceRun(AttendanceInputs inputs)
+    : m_inputs(std::move(inputs))
+    , m_shift(m_inputs.salaryType == 1)
 {
 }
 
@@ -76,102 +77,62 @@ quint32 AttendanceRun::weekText(int week, TextPool &texts)
     return m_weekTexts.at(week);
 }
 
-QSqlQuery AttendanceRun::employeeQuery(qint64 deptId, const QString &name)
+EmployeeFilter AttendanceRun::employeeFilter(qint64 deptId, const QString &name)
 {
-    QString sql = QStringLiteral("select id,usercode,name,pwd,deptid,cardnum,Opendoor,classid,sex,finger,Pay from userinfo  where 1=1 ");
-    if (deptId != 0)
-        sql += QStringLiteral(" and Deptid = :deptid");
-    if (!name.isEmpty())
-        sql += QStringLiteral(" and Name like :name");
-    sql += QStringLiteral(" order by deptid, usercode");
-    QSqlQuery q(DM->con1());
-    q.prepare(sql);
-    if (deptId != 0)
-        q.bindValue(QStringLiteral(":deptid"), deptId);
-    if (!name.isEmpty())
-        q.bindValue(QStringLiteral(":name"), QLatin1Char('%') + name + QLatin1Char('%'));
-    q.exec();
-    return q;
+    EmployeeFilter filter;
+    filter.deptId = deptId;
+    filter.text = name;
+    filter.byDepartment = true;
+    return filter;
 }
 
-QList<ReportEmployee> AttendanceRun::employees(qint64 deptId, const QString &name)
+DbResult AttendanceRun::employees(QSqlDatabase db, qint64 deptId, const QString &name, QList<ReportEmployee> *employees)
 {
-    QSqlQuery q = employeeQuery(deptId, name);
-    QList<ReportEmployee> list;
-    while (q.next())
-        list.append({q.value(1).toLongLong(), q.value(2).toString(), q.value(4).toLongLong(), q.value(7).toLongLong(), q.value(10).toDouble()});
-    return list;
-}
-
-bool AttendanceRun::readPunches(QSqlQuery &q, qint64 userCode, QList<Punch> &punches, QString *error)
-{
-    punches.clear();
-    q.bindValue(0, userCode);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    const int timeField = q.record().indexOf(QStringLiteral("CheckTime"));
-    const int sensorField = q.record().indexOf(QStringLiteral("Sensorid"));
-    const int reasonField = q.record().indexOf(QStringLiteral("Reason"));
-    while (q.next()) {
-        const auto time = DateTimeValue::fromDbText(q.value(timeField).toString());
-        if (!time)
-            continue;
-        punches.append({time->msecs() / 1000, q.value(sensorField).toInt(), q.value(reasonField).toString()});
-    }
-    return true;
+    QList<EmployeeRow> rows;
+    const DbResult result = Employees(std::move(db)).list(employeeFilter(deptId, name), &rows);
+    *employees = ReportEmployee::from(rows);
+    return result;
 }
 
 // All leave of the listed employees in one pass, in the order each employee's is read.
-bool AttendanceRun::readLeaves(const QList<ReportEmployee> &employees, QString *error)
+DbResult AttendanceRun::readLeaves(const QList<ReportEmployee> &employees)
 {
     m_leaves.clear();
     QSet<qint64> wanted;
     for (const ReportEmployee &e : employees)
         wanted.insert(e.userCode);
-    QSqlQuery q(DM->con1());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("Select * from userleave order by userid, begintime"))) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
+    QList<LeaveRow> leave;
+    const DbResult result = PunchesAndLeave(m_inputs.db).leaveForCalculation(&leave);
+    for (const LeaveRow &row : std::as_const(leave)) {
+        if (wanted.contains(row.userId))
+            m_leaves[row.userId].append({row.id, row.end.msecs() / 1000, row.begin.date(), row.end.date(), row.leaveClass, row.hours});
     }
-    while (q.next()) {
-        const qint64 user = q.value(QStringLiteral("Userid")).toLongLong();
-        if (!wanted.contains(user))
-            continue;
-        const auto begin = DateTimeValue::fromDbText(q.value(QStringLiteral("BeginTime")).toString());
-        const auto end = DateTimeValue::fromDbText(q.value(QStringLiteral("EndTime")).toString());
-        if (!begin || !end)
-            continue;
-        m_leaves[user].append({q.value(QStringLiteral("id")).toLongLong(), end->msecs() / 1000, begin->date(), end->date(),
-                               q.value(QStringLiteral("LeaveClassid")).toInt(), q.value(QStringLiteral("LeaveTime")).toDouble()});
-    }
-    return true;
+    return result;
 }
 
-bool AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate &from, const QDate &to, ReportTables &tables,
-                        const std::function<void(int)> &progress, QString *error)
+DbResult AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate &from, const QDate &to, ReportTables &tables,
+                            const std::function<void(int)> &progress)
 {
     m_interrupt = false;
     m_interrupted = false;
     if (from > to)
-        return true;
+        return DbResult();
     tables = ReportTables::forSalaryType(m_shift ? 1 : 0);
-    if (!m_rules.load(m_shift ? 1 : 0) || !m_holidays.load(QDate::currentDate().year()) || (m_shift && !readLeaves(employees, error))) {
-        if (error && error->isEmpty())
-            *error = DM->con1().lastError().text();
-        return false;
-    }
+    const QDate today = m_inputs.today ? m_inputs.today() : QDate::currentDate();
+    DbResult result = m_rules.load(m_inputs.db, m_shift ? 1 : 0);
+    if (result)
+        result = m_holidays.load(m_inputs.db, today.year());
+    if (result && m_shift)
+        result = readLeaves(employees);
+    if (!result)
+        return result;
     const int dayCount = m_shift ? static_cast<int>(from.daysTo(to)) : static_cast<int>(from.daysTo(to)) + 1;
     const QDate before = m_shift ? to : to.addDays(1);
-    const QList<PeriodDay> days = periodDays(from, dayCount, m_holidays);
+    const QList<PeriodDay> days = periodDays(from, dayCount, m_holidays, m_inputs);
     MemTable &users = tables.MemUser;
     MemTable &dayTable = tables.MemTemp;
     TextPool &texts = tables.MemUser.pool();
-    const quint32 firstDayName = texts.intern(G_List(9).value(weekStart()));
+    const quint32 firstDayName = texts.intern(m_inputs.dayNames.value(m_inputs.firstWeekday()));
     QList<quint32> dayTexts;
     QList<quint32> dayNames;
     QList<quint32> holidayNames;
@@ -184,11 +145,7 @@ bool AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate &fro
     m_weekTexts.clear();
     QList<Punch> punches;
     // One statement for every employee's punches, prepared once.
-    QSqlQuery punchQuery(DM->con1());
-    punchQuery.setForwardOnly(true);
-    punchQuery.prepare(QStringLiteral("Select * from checkinout where userid = :userid and checktime >= :dtfr and checktime < :dtto order by checktime"));
-    punchQuery.bindValue(1, DateTimeValue::fromDate(from).toDbText());
-    punchQuery.bindValue(2, DateTimeValue::fromDate(before).toDbText());
+    PeriodPunches periodPunches(m_inputs.db, from, before);
 
     users.reserve(static_cast<int>(employees.size()));
     dayTable.reserve(static_cast<int>(employees.size() * days.size()));
@@ -202,12 +159,16 @@ bool AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate &fro
         users.setText(userRow, UserField::Name, employee.name);
         users.setText(userRow, UserField::DeptId, QString::number(employee.deptId));
         users.setText(userRow, UserField::ClassId, QString::number(employee.classId));
-        users.setText(userRow, UserField::DeptName, G_DeptNameOf(QString::number(employee.deptId)));
+        users.setText(userRow, UserField::DeptName, m_inputs.departmentName(employee.deptId));
         users.setNumber(userRow, UserField::Pay, employee.pay);
         if (rule)
             users.setText(userRow, UserField::ClassName, rule->value(QStringLiteral("ClassName")).toString());
-        if (!readPunches(punchQuery, employee.userCode, punches, error))
-            return false;
+        punches.clear();
+        result = periodPunches.read(employee.userCode, [&punches](qint64 secs, int sensorId, const QString &reason) {
+            punches.append({secs, sensorId, reason});
+        });
+        if (!result)
+            return result;
 
         const HourlyRule hourly = hourlyRule(rule);
         const ShiftRule shift = shiftRule(rule);
@@ -259,8 +220,8 @@ bool AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate &fro
             progress(static_cast<int>(std::ceil((e + 1) * 100.0 / employees.size())));
         if (m_interrupt) {
             m_interrupted = true;
-            return false;
+            return DbResult::failed(QStringLiteral("the run was cancelled"));
         }
     }
-    return true;
+    return result;
 }

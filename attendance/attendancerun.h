@@ -1,5 +1,8 @@
 #pragma once
 
+#include "attendanceinputs.h"
+#include "dbresult.h"
+#include "employees.h"
 #include "holidaycalendar.h"
 #include "reporttables.h"
 #include "rulebook.h"
@@ -8,8 +11,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
-class QSqlQuery;
 
 #include <functional>
 
@@ -21,6 +22,9 @@ struct ReportEmployee
     qint64 deptId = 0;
     qint64 classId = 0;
     double pay = 0;
+
+    static ReportEmployee from(const EmployeeRow &row) { return {row.userCode, row.name, row.deptId, row.classId, row.pay}; }
+    static QList<ReportEmployee> from(const QList<EmployeeRow> &rows);
 };
 
 // One punch as the calculation reads it.
@@ -72,20 +76,23 @@ struct DayTexts
 class AttendanceRun
 {
 public:
-    explicit AttendanceRun(int salaryType);
+    explicit AttendanceRun(AttendanceInputs inputs);
 
-    // Fills `tables` for the period. Hourly: From..To, both included. Shift: From up to
-    // the day before To. Nothing happens when From is later than To. `progress` gets the
-    // percentage of employees done. Returns false (with *error) on a database error, or
-    // when requestInterruption() was called meanwhile (then wasInterrupted() is true).
-    bool run(const QList<ReportEmployee> &employees, const QDate &from, const QDate &to, ReportTables &tables,
-             const std::function<void(int)> &progress = {}, QString *error = nullptr);
+    /**
+     * Fills `tables` for the period. Hourly: From..To, both included. Shift: From up to
+     * the day before To. Nothing happens when From is later than To. `progress` gets the
+     * percentage of employees done. On a database error the run stops, the tables hold
+     * what was done so far and the database's message is returned; so it does, with
+     * wasInterrupted() true, when requestInterruption() was called meanwhile.
+     */
+    DbResult run(const QList<ReportEmployee> &employees, const QDate &from, const QDate &to, ReportTables &tables,
+                 const std::function<void(int)> &progress = {});
 
-    // The employees a report screen lists: all, one department (deptId != 0), and/or
-    // names containing `name` (when not empty), ordered by department.
-    static QList<ReportEmployee> employees(qint64 deptId, const QString &name);
-    // The same employees as an executed query (the report screens show its rows).
-    static QSqlQuery employeeQuery(qint64 deptId, const QString &name);
+    // The employees a report lists: all, one department (deptId != 0), and/or names
+    // containing `name` (when not empty), ordered by department. On failure `employees`
+    // is empty and the database's message is returned.
+    static DbResult employees(QSqlDatabase db, qint64 deptId, const QString &name, QList<ReportEmployee> *employees);
+    static EmployeeFilter employeeFilter(qint64 deptId, const QString &name);
 
     bool isShift() const { return m_shift; }
     // Asks a run in progress (from its progress callback) to stop after the current employee.
@@ -121,8 +128,7 @@ public:
     static ShiftRule shiftRule(const QSqlRecord *rule);
 
 private:
-    bool readPunches(QSqlQuery &query, qint64 userCode, QList<Punch> &punches, QString *error);
-    bool readLeaves(const QList<ReportEmployee> &employees, QString *error);
+    DbResult readLeaves(const QList<ReportEmployee> &employees);
     void hourlyDay(const ReportEmployee &e, const HourlyRule &r, const PeriodDay &day, const DayTexts &shared, int dayRow,
                    int week, const QList<Punch> &punches, int &next, double &weekHours, ReportTables &t);
     void shiftDay(const ShiftRule &r, const PeriodDay &day, const DayTexts &shared, int userRow, int dayRow, int week,
@@ -131,6 +137,7 @@ private:
     quint32 clockText(qint64 secs, TextPool &texts);
     quint32 weekText(int week, TextPool &texts);
 
+    AttendanceInputs m_inputs;
     bool m_shift;
     RuleBook m_rules;
     HolidayCalendar m_holidays;

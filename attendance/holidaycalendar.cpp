@@ -1,10 +1,6 @@
 #include "holidaycalendar.h"
 
-#include "datetimevalue.h"
-#include "dm.h"
-
-#include <QSqlQuery>
-#include <QVariant>
+#include "holidays.h"
 
 QDate HolidayCalendar::startIn(const QDate &stored, bool perYear, int currentYear)
 {
@@ -15,26 +11,22 @@ QDate HolidayCalendar::startIn(const QDate &stored, bool perYear, int currentYea
     return QDate(currentYear, stored.month(), stored.day());
 }
 
-bool HolidayCalendar::load(int currentYear)
+DbResult HolidayCalendar::load(QSqlDatabase db, int currentYear)
 {
     m_spans.clear();
-    QSqlQuery q(DM->con1());
-    if (!q.exec(QStringLiteral("select * from Holiday order by Bdate")))
-        return false;
-    while (q.next()) {
-        const auto stored = DateTimeValue::fromDbText(q.value(QStringLiteral("BDate")).toString());
-        if (!stored)
+    QList<HolidayRow> holidays;
+    const DbResult result = Holidays(std::move(db)).list(&holidays);
+    for (const HolidayRow &holiday : std::as_const(holidays)) {
+        if (!holiday.start.isValid())
             continue;
         Span span;
         // A holiday without a name still marks its days.
-        span.name = q.value(QStringLiteral("Name")).toString();
-        if (span.name.isNull())
-            span.name = QStringLiteral("");
-        span.first = startIn(stored->date(), q.value(QStringLiteral("PerYear")).toInt() != 0, currentYear);
-        span.days = q.value(QStringLiteral("Days")).toInt();
+        span.name = holiday.name.isNull() ? QStringLiteral("") : holiday.name;
+        span.first = startIn(holiday.start, holiday.perYear, currentYear);
+        span.days = holiday.days;
         m_spans << span;
     }
-    return true;
+    return result;
 }
 
 QString HolidayCalendar::holidayOn(const QDate &day) const

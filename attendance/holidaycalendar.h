@@ -1,7 +1,10 @@
 #pragma once
 
+#include "dbresult.h"
+
 #include <QDate>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 /**
@@ -12,8 +15,8 @@
 class HolidayCalendar
 {
 public:
-    // Reads the Holiday table; false on a database error.
-    bool load(int currentYear);
+    // Reads the holidays; on failure the calendar is empty.
+    DbResult load(QSqlDatabase db, int currentYear);
 
     // The name of the first holiday covering the day, or an empty text.
     QString holidayOn(const QDate &day) const;

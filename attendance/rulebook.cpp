@@ -1,24 +1,12 @@
 #include "rulebook.h"
 
-#include "dm.h"
+#include "rules.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
-QString RuleBook::tableFor(int salaryType)
+DbResult RuleBook::load(QSqlDatabase db, int salaryType)
 {
-    return salaryType == 1 ? QStringLiteral("scheduled1") : QStringLiteral("scheduled0");
-}
-
-bool RuleBook::load(int salaryType)
-{
-    m_rules.clear();
-    QSqlQuery q(DM->con1());
-    if (!q.exec(QStringLiteral("Select * from ") + tableFor(salaryType)))
-        return false;
-    while (q.next())
-        m_rules << q.record();
-    return true;
+    return Rules(std::move(db), ruleKindFor(salaryType)).list(&m_rules);
 }
 
 const QSqlRecord *RuleBook::ruleFor(qint64 classId) const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "dbresult.h"
+
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 
 /**
@@ -10,9 +13,8 @@
 class RuleBook
 {
 public:
-    // Reads the table of the salary type; false on a database error.
-    bool load(int salaryType);
-    static QString tableFor(int salaryType);
+    // Reads the table of the salary type; on failure the book is empty.
+    DbResult load(QSqlDatabase db, int salaryType);
 
     // The employee's rule: the row whose ID is the employee's rule number, else the first
     // default rule, else none (nullptr).

@@ -1,15 +1,15 @@
 #include "devicecommand.h"
 
+#include "commandline.h"
 #include "database.h"
 #include "dm.h"
 #include "dmdevice.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
+#include "terminals.h"
 
-#include <QCommandLineParser>
 #include <QHostAddress>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -25,48 +25,39 @@ QString linkText(const TDeviceInfo &device)
     }
 }
 
-bool parse(QCommandLineParser &parser, const QStringList &arguments, QTextStream &err)
-{
-    if (parser.parse(QStringList{QStringLiteral("device")} + arguments) && parser.positionalArguments().isEmpty())
-        return true;
-    err << "punchctl device: " << (parser.errorText().isEmpty() ? QStringLiteral("unexpected arguments") : parser.errorText())
-        << Qt::endl;
-    return false;
-}
-
 } // namespace
 
 int DeviceCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const QString action = arguments.value(0);
-    if (action != QLatin1String("add") && action != QLatin1String("list") && action != QLatin1String("info")) {
-        err << "usage: punchctl [--home DIR] " << synopsis() << Qt::endl;
-        return 2;
-    }
+    if (action != QLatin1String("add") && action != QLatin1String("list") && action != QLatin1String("info"))
+        return CommandLine(*this, err).misused(action.isEmpty() ? QStringLiteral("add, list or info?") : QStringLiteral("unknown action \"%1\"").arg(action));
     TDM dm;
     if (!openDatabase(dm, err))
-        return 1;
+        return CommandLine::Failed;
     G_LoadLanguage();
     if (action == QLatin1String("add"))
         return add(arguments.mid(1), out, err);
-    if (!G_LoadDevices()) {
-        err << "punchctl: cannot read the terminals: " << DM->Qry().lastError().text() << Qt::endl;
-        return 1;
+    if (const DbResult loaded = G_LoadDevices(); !loaded)
+        return CommandLine(*this, err, action).failed(QStringLiteral("cannot read the terminals: ") + loaded.message());
+    if (action == QLatin1String("list")) {
+        CommandLine line(*this, err, action);
+        return line.parse(arguments.mid(1)) ? list(out) : CommandLine::Misused;
     }
-    return action == QLatin1String("list") ? list(out) : info(arguments.mid(1), out, err);
+    return info(arguments.mid(1), out, err);
 }
 
 int DeviceCommand::add(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
+    CommandLine parser(*this, err, QStringLiteral("add"));
     const QCommandLineOption number(QStringLiteral("number"), QString(), QStringLiteral("N"));
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption usb(QStringLiteral("usb"));
     const QCommandLineOption ip(QStringLiteral("ip"), QString(), QStringLiteral("ADDRESS"));
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("PORT"), QStringLiteral("5010"));
     parser.addOptions({number, name, usb, ip, port});
-    if (!parse(parser, arguments, err))
-        return 2;
+    if (!parser.parse(arguments))
+        return CommandLine::Misused;
     bool numberOk = false;
     const int deviceNumber = parser.value(number).toInt(&numberOk);
     bool portOk = false;
@@ -84,24 +75,19 @@ int DeviceCommand::add(const QStringList &arguments, QTextStream &out, QTextStre
         problem = QStringLiteral("--ip needs an IPv4 address such as 192.168.1.201");
     else if (!portOk || portNumber < 1 || portNumber > 65535)
         problem = QStringLiteral("--port needs a number from 1 to 65535");
-    if (!problem.isEmpty()) {
-        err << "punchctl device add: " << problem << Qt::endl;
-        return 2;
-    }
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("insert into FingerClient (ClientNumber,ClientName,LinkMode,IPAddress,Port) "
-                             "values (:ClientNumber,:ClientName,:LinkMode,:IPAddress,:Port)"));
-    q.bindValue(0, deviceNumber);
-    q.bindValue(1, deviceName);
-    q.bindValue(2, lan ? 1 : 0);
-    q.bindValue(3, lan ? QHostAddress(parser.value(ip)).toString() : QString());
-    q.bindValue(4, lan ? portNumber : 0);
-    if (!q.exec()) {
-        err << "punchctl device add: " << G_Msg(18) << Qt::endl;
-        return 1;
-    }
+    if (!problem.isEmpty())
+        return parser.misused(problem);
+    TerminalRow terminal;
+    terminal.number = deviceNumber;
+    terminal.name = deviceName;
+    terminal.linkMode = lan ? 1 : 0;
+    terminal.ipAddress = lan ? QHostAddress(parser.value(ip)).toString() : QString();
+    terminal.port = lan ? portNumber : 0;
+    const DbResult added = Terminals(DM->con1()).add(terminal);
+    if (!added)
+        return parser.failed(added.isDuplicateKey() ? G_Msg(18) : added.message());
     out << "Added terminal " << deviceNumber << " \"" << deviceName << "\"" << Qt::endl;
-    return 0;
+    return CommandLine::Done;
 }
 
 int DeviceCommand::list(QTextStream &out)
@@ -109,28 +95,26 @@ int DeviceCommand::list(QTextStream &out)
     for (const auto &device : G_DeviceList)
         out << device->set.deviceNumber << "\t" << device->set.name << "\t" << linkText(*device) << "\n";
     out.flush();
-    return 0;
+    return CommandLine::Done;
 }
 
 int DeviceCommand::info(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
+    CommandLine parser(*this, err, QStringLiteral("info"));
     const QCommandLineOption deviceOption(QStringLiteral("device"), QString(), QStringLiteral("NUMBER"));
-    parser.addOption(deviceOption);
-    if (!parse(parser, arguments, err))
-        return 2;
+    parser.addOptions({deviceOption});
+    if (!parser.parse(arguments))
+        return CommandLine::Misused;
     TDeviceInfo *device = G_FindDevice(parser.value(deviceOption), FindByNumber);
-    if (!device) {
-        err << "punchctl device info: no terminal with number \"" << parser.value(deviceOption) << "\"" << Qt::endl;
-        return 1;
-    }
+    if (!device)
+        return parser.failed(QStringLiteral("no terminal with number \"%1\"").arg(parser.value(deviceOption)));
     TDMdevice module;
     DeviceCounts counts;
     if (!module.OpenComm(device) || !module.GetMachineType(device) || !module.GetCounts(device, counts)
         || !module.GetFirmware(device) || !module.GetSN(device)) {
         err << device->set.name << ": " << (device->connected ? G_List(10).value(0) : G_Msg(1)) << Qt::endl;
         module.CloseAll();
-        return 1;
+        return CommandLine::Failed;
     }
     out << "Terminal:     " << device->set.deviceNumber << " \"" << device->set.name << "\" (" << linkText(*device) << ")\n"
         << "MachineType:  " << device->machineType.text << "\n"
@@ -143,5 +127,5 @@ int DeviceCommand::info(const QStringList &arguments, QTextStream &out, QTextStr
         << "FirmVer:      " << device->para1.firmware << "\n"
         << "SN:           " << device->sn.text << Qt::endl;
     module.CloseAll();
-    return 0;
+    return CommandLine::Done;
 }

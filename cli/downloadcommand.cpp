@@ -1,51 +1,42 @@
 #include "downloadcommand.h"
 
+#include "commandline.h"
 #include "database.h"
 #include "dm.h"
 #include "dmdevice.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 
-#include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QSqlError>
 
 int DownloadCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
+    CommandLine parser(*this, err);
     const QCommandLineOption all(QStringLiteral("all"));
     const QCommandLineOption deviceOption(QStringLiteral("device"), QString(), QStringLiteral("NUMBER"));
     parser.addOptions({all, deviceOption});
-    if (!parser.parse(QStringList{name()} + arguments) || !parser.positionalArguments().isEmpty()) {
-        err << "punchctl download: " << (parser.errorText().isEmpty() ? QStringLiteral("unexpected arguments") : parser.errorText())
-            << "\nusage: punchctl [--home DIR] " << synopsis() << Qt::endl;
-        return 2;
-    }
+    if (!parser.parse(arguments))
+        return CommandLine::Misused;
     TDM dm;
     if (!openDatabase(dm, err))
-        return 1;
+        return CommandLine::Failed;
     G_LoadLanguage();
-    if (!G_LoadDevices()) {
-        err << "punchctl: cannot read the terminals: " << DM->Qry().lastError().text() << Qt::endl;
-        return 1;
-    }
+    if (const DbResult loaded = G_LoadDevices(); !loaded)
+        return parser.failed(QStringLiteral("cannot read the terminals: ") + loaded.message());
     QList<TDeviceInfo *> chosen;
     for (const QString &number : parser.values(deviceOption)) {
         TDeviceInfo *device = G_FindDevice(number, FindByNumber);
-        if (!device) {
-            err << "punchctl download: no terminal with number \"" << number << "\"" << Qt::endl;
-            return 1;
-        }
+        if (!device)
+            return parser.failed(QStringLiteral("no terminal with number \"%1\"").arg(number));
         chosen << device;
     }
     if (chosen.isEmpty()) {
         for (const auto &device : G_DeviceList)
             chosen << device.get();
     }
-    if (chosen.isEmpty()) {
-        err << "punchctl download: there are no terminals (add one with: punchctl device add ...)" << Qt::endl;
-        return 1;
-    }
+    if (chosen.isEmpty())
+        return parser.failed(QStringLiteral("there are no terminals (add one with: punchctl device add ...)"));
 
     TDMdevice module;
     QElapsedTimer sinceLastReport;
@@ -73,5 +64,5 @@ int DownloadCommand::run(const QStringList &arguments, QTextStream &out, QTextSt
         out << Qt::endl;
     }
     module.CloseAll();
-    return anyFailed ? 1 : 0;
+    return anyFailed ? CommandLine::Failed : CommandLine::Done;
 }

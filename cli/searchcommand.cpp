@@ -1,10 +1,10 @@
 #include "searchcommand.h"
 
+#include "commandline.h"
 #include "dmdevice.h"
 #include "language.h"
 #include "settings.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -12,30 +12,24 @@
 
 int SearchCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
+    CommandLine parser(*this, err);
     const QCommandLineOption broadcast(QStringLiteral("broadcast"), QString(), QStringLiteral("ADDRESS"));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QString(), QStringLiteral("N"), QStringLiteral("3"));
     parser.addOptions({broadcast, seconds});
+    if (!parser.parse(arguments))
+        return CommandLine::Misused;
     bool secondsOk = false;
-    const int wait = parser.parse(QStringList{name()} + arguments) ? parser.value(seconds).toInt(&secondsOk) : 0;
-    if (!secondsOk || wait < 1 || wait > 60 || !parser.positionalArguments().isEmpty()) {
-        err << "punchctl search: " << (parser.errorText().isEmpty() ? QStringLiteral("--seconds needs 1 to 60") : parser.errorText())
-            << "\nusage: punchctl [--home DIR] " << synopsis() << Qt::endl;
-        return 2;
-    }
-    if (parser.isSet(broadcast) && QHostAddress(parser.value(broadcast)).protocol() != QAbstractSocket::IPv4Protocol) {
-        err << "punchctl search: --broadcast needs an IPv4 address" << Qt::endl;
-        return 2;
-    }
+    const int wait = parser.value(seconds).toInt(&secondsOk);
+    if (!secondsOk || wait < 1 || wait > 60)
+        return parser.misused(QStringLiteral("--seconds needs 1 to 60"));
+    if (parser.isSet(broadcast) && QHostAddress(parser.value(broadcast)).protocol() != QAbstractSocket::IPv4Protocol)
+        return parser.misused(QStringLiteral("--broadcast needs an IPv4 address"));
     G_LoadLanguage();
     TDMdevice module;
     if (parser.isSet(broadcast))
         module.setSearchBroadcast(parser.value(broadcast));
-    if (!module.StartSearch(true)) {
-        err << "punchctl search: cannot send the search (is UDP port " << G_ReadSettingInteger(SettingKey::SearchLocalPort)
-            << " in use?)" << Qt::endl;
-        return 1;
-    }
+    if (!module.StartSearch(true))
+        return parser.failed(QStringLiteral("cannot send the search (is UDP port %1 in use?)").arg(G_ReadSettingInteger(SettingKey::SearchLocalPort)));
     // Answers come for a few seconds; the loop ends by itself.
     QElapsedTimer timer;
     timer.start();
@@ -49,5 +43,5 @@ int SearchCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
             << r.firVer << "\n";
     out.flush();
     err << module.kbmSRdevice.size() << " terminal(s) answered" << Qt::endl;
-    return 0;
+    return CommandLine::Done;
 }

@@ -1,32 +1,31 @@
 #include "udiskcommand.h"
 
+#include "commandline.h"
 #include "database.h"
 #include "dm.h"
 #include "dmdevice.h"
 #include "language.h"
 
-#include <QCommandLineParser>
 #include <QFileInfo>
 
 int UdiskCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const QString action = arguments.value(0);
-    QCommandLineParser parser;
+    if (action != QLatin1String("import") && action != QLatin1String("export"))
+        return CommandLine(*this, err).misused(action.isEmpty() ? QStringLiteral("import or export?") : QStringLiteral("unknown action \"%1\"").arg(action));
+    CommandLine parser(*this, err, action);
     const QCommandLineOption root(QStringLiteral("root"), QString(), QStringLiteral("DIR"));
-    parser.addOption(root);
-    if ((action != QLatin1String("import") && action != QLatin1String("export")) || !parser.parse(QStringList{name()} + arguments.mid(1))
-        || !parser.positionalArguments().isEmpty() || !parser.isSet(root)) {
-        err << "usage: punchctl [--home DIR] " << synopsis() << Qt::endl;
-        return 2;
-    }
+    parser.addOptions({root});
+    if (!parser.parse(arguments.mid(1)))
+        return CommandLine::Misused;
+    if (!parser.isSet(root))
+        return parser.misused(QStringLiteral("--root needs the drive's folder"));
     const QString drive = parser.value(root);
-    if (!QFileInfo(drive).isDir()) {
-        err << "punchctl udisk: \"" << drive << "\" is not a folder" << Qt::endl;
-        return 1;
-    }
+    if (!QFileInfo(drive).isDir())
+        return parser.failed(QStringLiteral("\"%1\" is not a folder").arg(drive));
     TDM dm;
     if (!openDatabase(dm, err))
-        return 1;
+        return CommandLine::Failed;
     G_LoadLanguage();
     TDMdevice module;
     const QStringList &words = G_List(10);
@@ -34,7 +33,7 @@ int UdiskCommand::run(const QStringList &arguments, QTextStream &out, QTextStrea
         const bool users = module.ExportUsersToDisk(drive);
         const bool fingers = module.ExportFingersToDisk(drive);
         out << G_Msg(7) << ' ' << words.value(users ? 1 : 0) << "\n" << G_Msg(8) << ' ' << words.value(fingers ? 1 : 0) << Qt::endl;
-        return users ? 0 : 1;
+        return users ? CommandLine::Done : CommandLine::Failed;
     }
     // Punches first, then for each pass employees before their templates.
     int imported = 0;
@@ -46,7 +45,7 @@ int UdiskCommand::run(const QStringList &arguments, QTextStream &out, QTextStrea
                 out << G_Msg(message) << ':' << file << "\n";
                 ++imported;
             } else {
-                err << "punchctl udisk: could not import " << file << "\n";
+                parser.failed(QStringLiteral("could not import ") + file);
             }
         }
     };
@@ -58,5 +57,5 @@ int UdiskCommand::run(const QStringList &arguments, QTextStream &out, QTextStrea
     }
     out.flush();
     err << imported << " file(s) imported" << Qt::endl;
-    return 0;
+    return CommandLine::Done;
 }

@@ -1,5 +1,7 @@
 #include "dmdevice.h"
 
+#include "dbresult.h"
+
 #include "bytefields.h"
 #include "frame.h"
 #include "globallists.h"
@@ -346,4 +348,11 @@ void TDMdevice::DeviceServerConnect(QTcpSocket *connection)
         return;
     device->connected = true;
     device->peerConnection = connection;
+}
+
+bool TDMdevice::databaseDid(const DbResult &result, const char *place)
+{
+    if (!result)
+        G_WriteErrLog(QString::fromLatin1(place), result.message());
+    return result.ok();
 }

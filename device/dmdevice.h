@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceinfo.h"
+#include "punchwriter.h"
 #include "searchresult.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class DbResult;
 class QTcpServer;
 class QTcpSocket;
 class QUdpSocket;
@@ -26,13 +28,6 @@ struct DeviceCounts
     int newRecords = 0;
 };
 
-// What a punch download did.
-struct DownloadTally
-{
-    int stored = 0;         // new rows in Checkinout
-    int alreadyThere = 0;   // punches the database already held
-    int refused = 0;        // rows the database refused for another reason
-};
 
 /**
  * Everything between the PC and its terminals: the links (USB cable, LAN with the PC as
@@ -109,9 +104,10 @@ public:
     bool ReadFinger(TDeviceInfo *device, qint64 userCode, int finger);
     bool DownloadFingers(TDeviceInfo *device);
 
-    // Flash-drive exchange. Kinds: "yg" users, "zw" templates, "kq" punch records. Paths
-    // on the drive are matched without regard to case; each file is read from a working
-    // copy in Temp/.
+    // Flash-drive exchange: the files through FlashDriveFiles, the rows through the data
+    // units. An import stores a file's employees or punches together or not at all (a
+    // refused template is skipped); false when the file cannot be read or the database
+    // refused, with the database's message in the error log.
     static void ListDiskFiles(const QString &root, QStringList &list, int pass, const QString &kind);
     bool ImportUsersFromDisk(const QString &path);
     bool ImportFingersFromDisk(const QString &path);
@@ -140,6 +136,9 @@ private:
     bool storeReply(TDeviceInfo *device, int length);
     bool usbCommand(ScsiDevice &drive, quint8 operation, quint32 length, bool dataIn, QByteArray &data);
     void writeCommLog(const TDeviceInfo &device) const;
+    // Whether the database did its part; a refusal goes to the error log under `place`,
+    // as the operations themselves only report success or failure.
+    static bool databaseDid(const DbResult &result, const char *place);
     void progress(int done, int total) const;
 
     QTcpSocket *m_client;

@@ -1,347 +1,84 @@
 // Employees, templates and punches through the files a terminal reads from and writes
-// to a USB flash drive.
+// to a USB flash drive: the files through FlashDriveFiles, the rows through the data units.
 
 #include "dmdevice.h"
 
-#include "apppath.h"
-#include "bytefields.h"
 #include "dm.h"
+#include "employees.h"
+#include "fingerprints.h"
+#include "flashdrivefiles.h"
 #include "frame.h"
-#include "punchrecord.h"
 #include "punchwriter.h"
-#include "removabledrives.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QVariant>
-
-namespace {
-
-const QString driveFolder = QStringLiteral("MORLA-C");
-constexpr quint32 none3 = 0xFFFFFF;
-constexpr quint32 none4 = 0xFFFFFFFF;
-constexpr int DiskPunchSize = 14;
-constexpr int DiskTemplateSize = 344;
-
-// Copies a drive file to its fixed working copy below the program folder.
-QString workingCopy(const QString &path, const QString &name)
-{
-    const QString folder = G_AppPath + QStringLiteral("Temp/");
-    QDir().mkpath(folder);
-    const QString copy = folder + name;
-    QFile::remove(copy);
-    return QFile::copy(path, copy) ? copy : QString();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray bigEndian(quint32 value, int count)
-{
-    QByteArray bytes;
-    G_PutBigEndian(bytes, 0, count, value);
-    return bytes;
-}
-
-// A user as the drive files hold it.
-struct DiskUser
-{
-    qint64 userCode = 0;
-    QString password;
-    QString card;
-    QString name;
-    int dept = 0;
-    int group = 0;
-    int attType = 0;
-    int flags = 0;
-};
-
-enum class UserFormat { Long82, Wide39, Short28 };
-
-UserFormat formatOf(const QString &path)
-{
-    const QString upper = path.toUpper();
-    if (upper.contains(QLatin1String("YG5")))
-        return UserFormat::Wide39;
-    if (upper.contains(QLatin1String("YG2")))
-        return UserFormat::Short28;
-    return UserFormat::Long82;
-}
-
-int recordSize(UserFormat format)
-{
-    return format == UserFormat::Long82 ? 82 : format == UserFormat::Wide39 ? 39 : 28;
-}
-
-DiskUser decodeUser(const QByteArray &bytes, int at, UserFormat format)
-{
-    DiskUser u;
-    u.userCode = static_cast<qint64>(G_GetBigEndian(bytes, at, 5));
-    const bool wide = format == UserFormat::Wide39;
-    const int passwordSize = wide ? 4 : 3;
-    const quint64 password = G_GetBigEndian(bytes, at + 5, passwordSize);
-    if (password != (wide ? none4 : none3))
-        u.password = QString::number(password);
-    const int cardAt = at + 5 + passwordSize;
-    const quint64 card = G_GetBigEndian(bytes, cardAt, 4);
-    if (card != none4)
-        u.card = QString::number(card);
-    int tail = 0;
-    switch (format) {
-    case UserFormat::Long82:
-        u.name = G_BytesToText(bytes, at + 12, 64, 5);
-        tail = at + 76;
-        break;
-    case UserFormat::Wide39:
-        u.name = G_BytesToText(bytes, at + 13, 10, 0);
-        tail = at + 33;
-        break;
-    case UserFormat::Short28:
-        u.name = G_BytesToText(bytes, at + 12, 10, 4);
-        tail = at + 22;
-        break;
-    }
-    u.dept = static_cast<quint8>(bytes[tail]);
-    u.group = static_cast<quint8>(bytes[tail + 1]);
-    u.attType = static_cast<quint8>(bytes[tail + 2]);
-    u.flags = static_cast<quint8>(bytes[tail + 5]);
-    return u;
-}
-
-// The UTF-8 name of the long record: at most 63 bytes, cut at a whole character.
-QByteArray utf8Name(const QString &name)
-{
-    QString text = name;
-    while (text.toUtf8().size() > 63)
-        text.chop(text.back().isLowSurrogate() ? 2 : 1);
-    return text.toUtf8();
-}
-
-struct UserRecords
-{
-    QByteArray long82;
-    QByteArray wide39;
-    QByteArray short28;
-};
-
-UserRecords encodeUser(const QSqlRecord &row)
-{
-    bool ok = false;
-    const qint64 userCode = row.value(QStringLiteral("usercode")).toString().toLongLong(&ok);
-    const QByteArray number = userNumberBytes(ok ? userCode : 0);
-    const qlonglong password = row.value(QStringLiteral("pwd")).toString().trimmed().toLongLong(&ok);
-    const bool hasPassword = ok && password >= 0;
-    const qlonglong cardValue = row.value(QStringLiteral("cardnum")).toString().trimmed().toLongLong(&ok);
-    const bool hasCard = ok && cardValue >= 0 && cardValue <= 0xFFFFFFFFLL;
-    const quint32 card = hasCard ? static_cast<quint32>(cardValue) : none4;
-    const int other = row.value(QStringLiteral("other")).toString().toInt();
-    int flags = 0x40;
-    if (hasCard && (card >> 24) != 0)
-        flags |= 0x10;
-    if (other == 3)
-        flags |= 0x80;
-    const QString name = row.value(QStringLiteral("name")).toString();
-    const auto dept = static_cast<char>(row.value(QStringLiteral("deptid")).toInt());
-    const auto group = static_cast<char>(row.value(QStringLiteral("groupid")).toInt());
-    // Bytes 33 to 38 of the wide record; the other records reuse them.
-    const auto tail = [&](char attType) {
-        QByteArray bytes;
-        bytes.append(dept).append(group).append(attType).append('\0').append('\0').append(static_cast<char>(flags));
-        return bytes;
-    };
-
-    UserRecords r;
-    QByteArray wideName;
-    G_TextToBytes(name.left(10), wideName, 0, 0);
-    wideName = wideName.left(20).leftJustified(20, '\0');
-    r.wide39 = number + bigEndian(hasPassword ? static_cast<quint32>(password) : none4, 4) + bigEndian(card, 4) + wideName + tail(0);
-
-    const QByteArray password3 = bigEndian(hasPassword ? static_cast<quint32>(password) & 0xFFFFFF : none3, 3);
-    r.long82 = number + password3 + bigEndian(card, 4) + (utf8Name(name) + '\0').leftJustified(64, '\0') + tail(char(0xFC));
-
-    QByteArray shortName;
-    G_TextToBytes(name.left(10), shortName, 0, 5);
-    r.short28 = r.long82.left(12) + shortName.leftJustified(10, '\0') + tail(char(0xF9));
-    return r;
-}
-
-// Deletes a file of the drive (found without regard to case) and opens it anew.
-bool recreate(QFile &file, const QString &root, const QString &relative)
-{
-    const QString existing = G_PathIgnoringCase(root, relative);
-    if (QFileInfo::exists(existing))
-        QFile::remove(existing);
-    file.setFileName(existing);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
-
-} // namespace
+#include "terminalusers.h"
+#include "transaction.h"
 
 void TDMdevice::ListDiskFiles(const QString &root, QStringList &list, int pass, const QString &kind)
 {
-    QString base = root;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    if (pass == 0) {
-        const QString folder = G_PathIgnoringCase(base, driveFolder);
-        const QDir dir(folder);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-            if (name.contains(kind, Qt::CaseInsensitive))
-                list << folder + QLatin1Char('/') + name;
-        }
-        return;
-    }
-    const QStringList names = kind.compare(QLatin1String("yg"), Qt::CaseInsensitive) == 0
-        ? QStringList{QStringLiteral("bak.yg2"), QStringLiteral("bak.yg5")}
-        : QStringList{QStringLiteral("bak.") + kind};
-    for (const QFileInfo &entry : QDir(base).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
-        bool number = false;
-        entry.fileName().toLongLong(&number);
-        if (!number || entry.fileName().size() > 10 || entry.isSymLink())
-            continue;
-        for (const QString &name : names) {
-            const QString path = G_PathIgnoringCase(entry.absoluteFilePath(), name);
-            if (QFileInfo(path).isFile())
-                list << path;
-        }
-    }
+    FlashDriveFiles::list(root, list, pass, kind);
 }
 
 bool TDMdevice::ImportUsersFromDisk(const QString &path)
 {
-    const QString copy = workingCopy(path, QStringLiteral("usbyg"));
-    if (copy.isEmpty())
+    QByteArray bytes;
+    if (!FlashDriveFiles::readWorkingCopy(path, QStringLiteral("usbyg"), &bytes))
         return false;
-    const QByteArray bytes = readAll(copy);
-    const UserFormat format = formatOf(path);
-    const int size = recordSize(format);
-    const int header = format == UserFormat::Long82 ? 6 : 3;
-    const int total = bytes.size() > header ? (static_cast<int>(bytes.size()) - header) / size : 0;
-
-    QSqlDatabase db = DM->con1();
-    const bool inTransaction = db.transaction();
-    QSqlQuery find(db);
-    find.prepare(QStringLiteral("select usercode,pwd,cardnum,name,deptid,groupid,atttype,finger,hpwd,other from userinfo where usercode = :usercode"));
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("insert into userinfo (usercode,name) values (:usercode,:name)"));
-    QSqlQuery update(db);
-    update.prepare(QStringLiteral("update userinfo set name=:name,pwd=:pwd,cardnum=:cardnum,deptid=:deptid,groupid=:groupid,"
-                                  "atttype=:atttype,finger=0,hpwd=0,other=:other where usercode=:usercode"));
-    bool ok = true;
-    for (int k = 0; k < total && ok; ++k) {
-        const DiskUser user = decodeUser(bytes, header + k * size, format);
-        find.bindValue(0, user.userCode);
-        ok = find.exec();
-        if (!ok)
-            break;
-        QString name = user.name;
-        if (find.next()) {
-            const QString stored = find.value(3).toString();
-            if (!stored.isEmpty())
-                name = stored;
-        } else {
-            insert.bindValue(0, user.userCode);
-            insert.bindValue(1, user.name);
-            ok = insert.exec();
-        }
-        find.finish();
-        if (name.isEmpty())
-            name = QString::number(user.userCode);
-        const QVariantList values = {name, user.password, user.card, user.dept, user.group, user.attType, user.flags, user.userCode};
-        for (int i = 0; i < values.size(); ++i)
-            update.bindValue(i, values.at(i));
-        ok = ok && update.exec();
-        if (ok)
-            progress(k + 1, total);
+    const QList<TerminalUser> users = FlashDriveFiles::decodeUsers(bytes, path);
+    // The employees of one file are stored together or not at all.
+    const char *place = "TDMdevice.ImportUsersFromDisk";
+    Transaction transaction(DM->con1());
+    if (!databaseDid(transaction.begun(), place))
+        return false;
+    TerminalUsers merger(DM->con1());
+    for (int k = 0; k < users.size(); ++k) {
+        if (!databaseDid(merger.merge(users.at(k), NamelessUser::TakesNumber), place))
+            return false;
+        progress(k + 1, static_cast<int>(users.size()));
     }
-    // What was posted before an error stays.
-    if (inTransaction)
-        db.commit();
-    return ok;
+    return databaseDid(transaction.commit(), place);
 }
 
 bool TDMdevice::ImportFingersFromDisk(const QString &path)
 {
-    const QString copy = workingCopy(path, QStringLiteral("usbzw"));
-    if (copy.isEmpty())
+    QByteArray bytes;
+    if (!FlashDriveFiles::readWorkingCopy(path, QStringLiteral("usbzw"), &bytes))
         return false;
-    const QByteArray bytes = readAll(copy);
-    const int total = bytes.size() > 3 ? (static_cast<int>(bytes.size()) - 3) / DiskTemplateSize : 0;
-    QSqlDatabase db = DM->con1();
-    const bool inTransaction = db.transaction();
-    QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("delete from userfinger  where usercode = :usercode and fid = :fid"));
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (:usercode,:fid,:fdata)"));
-    bool ok = true;
-    for (int k = 0; k < total; ++k) {
-        const int at = 3 + k * DiskTemplateSize;
-        const qint64 userCode = static_cast<qint64>(G_GetBigEndian(bytes, at, 5));
-        const int finger = static_cast<quint8>(bytes[at + 5]);
-        remove.bindValue(0, userCode);
-        remove.bindValue(1, finger);
-        if (!remove.exec()) {
-            ok = false;
-            break;
-        }
-        insert.bindValue(0, userCode);
-        insert.bindValue(1, finger);
-        insert.bindValue(2, bytes.mid(at + 6, TemplateSize));
-        insert.exec(); // a refused template is skipped
-        progress(k + 1, total);
+    const QList<FlashDriveFiles::DiskTemplate> templates = FlashDriveFiles::decodeTemplates(bytes);
+    const char *place = "TDMdevice.ImportFingersFromDisk";
+    Transaction transaction(DM->con1());
+    if (!databaseDid(transaction.begun(), place))
+        return false;
+    Fingerprints fingerprints(DM->con1());
+    for (int k = 0; k < templates.size(); ++k) {
+        // A refused template is skipped; the one stored before it stays.
+        databaseDid(fingerprints.replace(templates.at(k).userCode, templates.at(k).print), place);
+        progress(k + 1, static_cast<int>(templates.size()));
     }
-    if (inTransaction)
-        db.commit();
-    return ok;
+    return databaseDid(transaction.commit(), place);
 }
 
 bool TDMdevice::ImportRecordsFromDisk(const QString &path, DownloadTally *tally)
 {
-    const QString copy = workingCopy(path, QStringLiteral("usbkq"));
-    if (copy.isEmpty())
+    QByteArray bytes;
+    if (!FlashDriveFiles::readWorkingCopy(path, QStringLiteral("usbkq"), &bytes))
         return false;
-    // The terminal number stands right before "BAK.KQ" in the file name (207BAK.KQ).
-    int sensorId = 0;
-    const QString upper = path.toUpper();
-    const qsizetype name = upper.lastIndexOf(QLatin1String("BAK.KQ"));
-    if (name > 0) {
-        const qsizetype slash = upper.lastIndexOf(QLatin1Char('/'), name - 1);
-        sensorId = upper.mid(slash + 1, name - slash - 1).toInt();
-    }
-    const QByteArray bytes = readAll(copy);
-    const int total = bytes.size() > 3 ? (static_cast<int>(bytes.size()) - 3) / DiskPunchSize : 0;
-    QSqlDatabase db = DM->con1();
-    const bool inTransaction = db.transaction();
+    const int sensorId = FlashDriveFiles::terminalNumberOf(path);
+    const QList<PunchRow> punches = FlashDriveFiles::decodePunches(bytes);
+    const int total = static_cast<int>(punches.size());
+    const char *place = "TDMdevice.ImportRecordsFromDisk";
+    Transaction transaction(DM->con1());
+    if (!databaseDid(transaction.begun(), place))
+        return false;
     DownloadTally counted;
     {
-        PunchWriter writer(db, QString()); // a refused row is skipped without a log entry
+        PunchWriter writer(DM->con1(), QString()); // a refused row is skipped without a log entry
         for (int first = 0; first < total; first += RecordsPerBatch) {
-            QList<PunchRecord> punches;
             const int last = qMin(total, first + RecordsPerBatch);
-            for (int k = first; k < last; ++k) {
-                const int at = 3 + k * DiskPunchSize;
-                PunchRecord punch;
-                punch.userId = static_cast<qint64>(G_GetBigEndian(bytes, at, 5));
-                punch.checkTime = PunchRecord::timeFromSeconds(static_cast<quint32>(G_GetBigEndian(bytes, at + 5, 4)));
-                punch.backCode = static_cast<quint8>(bytes[at + 9]);
-                const auto type = static_cast<quint8>(bytes[at + 10]);
-                punch.checkType = type & 0x7F;
-                punch.openDoor = (type & 0x80) != 0;
-                punch.workCode = static_cast<int>(G_GetBigEndian(bytes, at + 11, 3));
-                punches << punch;
-            }
-            writer.write(punches, sensorId, counted);
+            writer.write(punches.mid(first, last - first), sensorId, counted);
             for (int k = first; k < last; ++k)
                 progress(k + 1, total);
         }
     }
-    const bool saved = !inTransaction || db.commit();
+    const bool saved = databaseDid(transaction.commit(), place);
     if (tally)
         *tally = counted;
     return saved;
@@ -349,59 +86,16 @@ bool TDMdevice::ImportRecordsFromDisk(const QString &path, DownloadTally *tally)
 
 bool TDMdevice::ExportUsersToDisk(const QString &root)
 {
-    QSqlQuery q(DM->con1());
-    if (!q.exec(QStringLiteral("Select * from Userinfo")))
-        return false;
     QList<QSqlRecord> rows;
-    while (q.next())
-        rows << q.record();
-    if (rows.isEmpty())
+    if (!databaseDid(Employees(DM->con1()).everyRow(&rows), "TDMdevice.ExportUsersToDisk") || rows.isEmpty())
         return false;
-    QDir().mkpath(G_PathIgnoringCase(root, driveFolder));
-    QFile wide;
-    QFile full;
-    QFile brief;
-    if (!recreate(wide, root, QStringLiteral("bak.yg5")) || !recreate(full, root, driveFolder + QStringLiteral("/YG"))
-        || !recreate(brief, root, QStringLiteral("bak.yg2")))
-        return false;
-    const QByteArray count = bigEndian(static_cast<quint32>(rows.size()), 3);
-    full.write(QByteArray("\xA5\x01\x25", 3));
-    bool ok = full.write(count) == 3 && wide.write(count) == 3 && brief.write(count) == 3;
-    for (int i = 0; i < rows.size() && ok; ++i) {
-        const UserRecords records = encodeUser(rows.at(i));
-        ok = wide.write(records.wide39) == 39 && full.write(records.long82) == 82 && brief.write(records.short28) == 28;
-        progress(i + 1, static_cast<int>(rows.size()));
-    }
-    // A failed write stops quietly, as a full drive would; what is written stays.
-    return true;
+    return FlashDriveFiles::writeUsers(root, rows, [this](int done, int total) { progress(done, total); });
 }
 
 bool TDMdevice::ExportFingersToDisk(const QString &root)
 {
-    QSqlQuery q(DM->con1());
-    if (!q.exec(QStringLiteral("Select * from userfinger")))
+    QList<StoredTemplate> templates;
+    if (!databaseDid(Fingerprints(DM->con1()).all(&templates), "TDMdevice.ExportFingersToDisk") || templates.isEmpty())
         return false;
-    QList<QByteArray> records;
-    while (q.next()) {
-        bool ok = false;
-        const qint64 userCode = q.value(QStringLiteral("usercode")).toString().toLongLong(&ok);
-        records << userNumberBytes(ok ? userCode : 0) + QByteArray(1, static_cast<char>(q.value(QStringLiteral("fid")).toInt()))
-                + q.value(QStringLiteral("fdata")).toByteArray().left(TemplateSize).leftJustified(TemplateSize, '\0');
-    }
-    if (records.isEmpty())
-        return false;
-    QDir().mkpath(G_PathIgnoringCase(root, driveFolder));
-    QFile files[3];
-    const QString names[3] = {QStringLiteral("bak.zw"), driveFolder + QStringLiteral("/zw"), QStringLiteral("bak.zw2")};
-    for (int f = 0; f < 3; ++f) {
-        if (!recreate(files[f], root, names[f]))
-            return false;
-        files[f].write(bigEndian(static_cast<quint32>(records.size()), 3));
-    }
-    for (int i = 0; i < records.size(); ++i) {
-        for (QFile &file : files)
-            file.write(records.at(i));
-        progress(i + 1, static_cast<int>(records.size()));
-    }
-    return true;
+    return FlashDriveFiles::writeTemplates(root, templates, [this](int done, int total) { progress(done, total); });
 }

@@ -10,9 +10,8 @@
 #include "logs.h"
 #include "punchrecord.h"
 #include "punchwriter.h"
+#include "transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -62,11 +61,15 @@ bool TDMdevice::TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally)
     }
     const int total = all ? counts.allRecords : counts.newRecords;
 
-    QSqlDatabase db = DM->con1();
-    const bool inTransaction = db.transaction();
+    Transaction transaction(DM->con1());
+    if (!databaseDid(transaction.begun(), "TDMdevice.TDownRecord")) {
+        if (tally)
+            *tally = counted;
+        return false;
+    }
     bool complete = true;
     {
-        PunchWriter writer(db, QStringLiteral("TDMdevice.TDownRecord"));
+        PunchWriter writer(DM->con1(), QStringLiteral("TDMdevice.TDownRecord"));
         auto askBatch = [&](int done) {
             QByteArray request(2, '\0');
             request[0] = static_cast<char>(done == 0 ? (all ? 1 : 2) : 0);
@@ -93,7 +96,7 @@ bool TDMdevice::TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally)
             // prepares it while the database works.
             if (done + n < total)
                 askBatch(done + n);
-            QList<PunchRecord> punches;
+            QList<PunchRow> punches;
             punches.reserve(n);
             for (int k = 0; k < n; ++k)
                 punches << PunchRecord::decode(payload, 1 + PunchRecord::Size * k);
@@ -103,15 +106,12 @@ bool TDMdevice::TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally)
         }
     }
     // The punches must be safe on disk before the terminal is told they were read.
-    bool saved = true;
-    if (inTransaction) {
-        saved = db.commit();
-        if (!saved) {
-            G_WriteErrLog(QStringLiteral("TDMdevice.TDownRecord"), db.lastError().text());
-            db.rollback();
-            counted.refused += counted.stored;
-            counted.stored = 0;
-        }
+    const DbResult committed = transaction.commit();
+    const bool saved = committed.ok();
+    if (!saved) {
+        G_WriteErrLog(QStringLiteral("TDMdevice.TDownRecord"), committed.message());
+        counted.refused += counted.stored;
+        counted.stored = 0;
     }
     if (tally)
         *tally = counted;

@@ -1,19 +1,12 @@
 #pragma once
 
-#include "datetimevalue.h"
+#include "punchrow.h"
 
 #include <QByteArray>
 
 // One punch as a terminal reports it in a record batch (14 bytes).
-struct PunchRecord
+struct PunchRecord : PunchRow
 {
-    qint64 userId = 0;
-    DateTimeValue checkTime;
-    int backCode = 0;
-    int checkType = 0; // the whole type byte, open-door bit included
-    int workCode = 0;
-    bool openDoor = false;
-
     static constexpr int Size = 14;
     // Decodes the record at `offset` of a batch payload.
     static PunchRecord decode(const QByteArray &bytes, int offset);

@@ -5,9 +5,9 @@
 #include "dm.h"
 #include "dmdevice.h"
 #include "formtranslator.h"
-#include "globallists.h"
 #include "glfeqinfo.h"
 #include "glftip.h"
+#include "globallists.h"
 #include "language.h"
 #include "messagebox.h"
 #include "netinfo.h"
@@ -15,6 +15,7 @@
 #include "removabledrives.h"
 #include "sectionhost.h"
 #include "srdevice.h"
+#include "terminals.h"
 #include "unitinfo.h"
 
 #include <QComboBox>
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -354,12 +354,10 @@ bool TfrmDevices::runOn(int tag, TDeviceInfo *device)
     case 1:
         return deviceDialog()->editDevice(device->id);
     case 2: {
-        QSqlQuery &q = DM->Qry();
-        q.prepare(QStringLiteral("delete from FingerClient where id=:id"));
-        q.bindValue(0, device->id);
-        const bool ok = q.exec();
-        q.finish();
-        return ok;
+        const DbResult removed = Terminals(DM->con1()).remove(device->id);
+        if (!removed)
+            AddLine(removed.message());
+        return removed.ok();
     }
     case 102:
         device->sn.fetched = false;

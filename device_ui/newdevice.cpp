@@ -6,6 +6,7 @@
 #include "guidemode.h"
 #include "language.h"
 #include "messagebox.h"
+#include "terminals.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -157,7 +156,7 @@ bool TfrmNewDevice::addWithoutShowing()
 {
     m_editing = false;
     m_id = -1;
-    m_saved = addStep();
+    m_saved = store();
     if (m_saved && m_section)
         m_section->DevicesChanged();
     return m_saved;
@@ -171,7 +170,7 @@ void TfrmNewDevice::okClicked()
         MessageBox::notice(this, G_Msg(19));
         return;
     }
-    if (!(m_editing ? editStep() : addStep()))
+    if (!store())
         return;
     m_saved = true;
     if (m_section)
@@ -179,25 +178,7 @@ void TfrmNewDevice::okClicked()
     accept();
 }
 
-bool TfrmNewDevice::duplicateExists(const QString &sql, bool withId)
-{
-    QSqlQuery &q = DM->Qry();
-    q.prepare(sql);
-    q.bindValue(QStringLiteral(":ClientName"), m_name->text().trimmed());
-    q.bindValue(QStringLiteral(":ClientNumber"), m_number->text().trimmed());
-    if (withId)
-        q.bindValue(QStringLiteral(":id"), m_id);
-    const bool found = q.exec() && q.next();
-    q.finish();
-    if (found) {
-        MessageBox::notice(this, G_Msg(18));
-        if (isVisible())
-            m_number->setFocus();
-    }
-    return found;
-}
-
-bool TfrmNewDevice::writeRow(const QString &sql, bool withId)
+bool TfrmNewDevice::store()
 {
     bool portOk = false;
     const int port = m_port->text().trimmed().toInt(&portOk);
@@ -207,44 +188,19 @@ bool TfrmNewDevice::writeRow(const QString &sql, bool withId)
         MessageBox::notice(this, QStringLiteral("'%1' is not a valid integer value").arg(!numberOk ? m_number->text() : m_port->text()));
         return false;
     }
-    QSqlQuery &q = DM->Qry();
-    q.prepare(sql);
-    q.bindValue(QStringLiteral(":ClientNumber"), number);
-    q.bindValue(QStringLiteral(":ClientName"), m_name->text().trimmed());
-    q.bindValue(QStringLiteral(":Port"), port);
-    q.bindValue(QStringLiteral(":LinkMode"), linkMode());
-    q.bindValue(QStringLiteral(":IPaddress"), m_ip->text().trimmed());
-    if (withId)
-        q.bindValue(QStringLiteral(":id"), m_id);
-    if (!q.exec()) {
-        MessageBox::notice(this, q.lastError().text());
-        return false;
-    }
-    q.finish();
-    return true;
-}
-
-bool TfrmNewDevice::addStep()
-{
-    if (duplicateExists(QStringLiteral("Select * from FingerClient where ClientName=:ClientName or ClientNumber=:ClientNumber"), false))
-        return false;
-    return writeRow(QStringLiteral("insert into FingerClient (ClientNumber,ClientName,Port,LinkMode,IPaddress) "
-                                   "values (:ClientNumber,:ClientName,:Port,:LinkMode,:IPaddress)"),
-                    false);
-}
-
-bool TfrmNewDevice::editStep()
-{
-    if (duplicateExists(QStringLiteral("Select * from FingerClient where (ClientNumber=:ClientNumber or ClientName=:ClientName)  and id <> :id"), true))
-        return false;
-    QSqlQuery &q = DM->Qry();
-    q.prepare(QStringLiteral("Select * from FingerClient where id = :id"));
-    q.bindValue(0, m_id);
-    const bool exists = q.exec() && q.next();
-    q.finish();
-    if (!exists)
-        return false;
-    return writeRow(QStringLiteral("update FingerClient set ClientNumber=:ClientNumber,ClientName=:ClientName,Port=:Port,"
-                                   "LinkMode=:LinkMode,IPaddress=:IPaddress where id = :id"),
-                    true);
+    TerminalRow terminal;
+    terminal.id = m_id;
+    terminal.number = number;
+    terminal.name = m_name->text().trimmed();
+    terminal.port = port;
+    terminal.linkMode = linkMode();
+    terminal.ipAddress = m_ip->text().trimmed();
+    Terminals terminals(DM->con1());
+    const DbResult stored = m_editing ? terminals.update(terminal) : terminals.add(terminal);
+    if (stored)
+        return true;
+    MessageBox::notice(this, stored.isDuplicateKey() ? G_Msg(18) : stored.message());
+    if (stored.isDuplicateKey() && isVisible())
+        m_number->setFocus();
+    return false;
 }

@@ -40,10 +40,8 @@ protected:
 private:
     void linkChanged();
     void okClicked();
-    bool addStep();
-    bool editStep();
-    bool duplicateExists(const QString &sql, bool withId);
-    bool writeRow(const QString &sql, bool withId);
+    // Adds or changes the terminal; false after telling the operator why not.
+    bool store();
     int linkMode() const;
 
     TFrmGuideMode *m_section;

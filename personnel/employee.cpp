@@ -2,10 +2,12 @@
 
 #include "depttree.h"
 #include "dm.h"
+#include "employees.h"
 #include "formtranslator.h"
 #include "globallists.h"
 #include "language.h"
 #include "logs.h"
+#include "messagebox.h"
 #include "querygridmodel.h"
 #include "settings.h"
 
@@ -21,7 +23,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -265,21 +266,13 @@ QList<int> TfrmEmployee::selectedRows() const
 
 void TfrmEmployee::SearchEmployees()
 {
-    QString sql = QStringLiteral("select id,usercode,name,pwd,deptid,cardnum,Opendoor,classid,sex,finger,pay from userinfo  where 1=1 ");
-    const qint64 node = DeptTree::numberOf(m_tree->currentItem());
-    if (node != 0)
-        sql += QStringLiteral(" and Deptid = :deptid");
-    // The typed text goes into bound patterns: a quote in it is just a character.
-    sql += QStringLiteral(" and ( Usercode like :code or Name like :name) order by usercode");
-    QSqlQuery q(DM->con1());
-    q.prepare(sql);
-    const QString pattern = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
-    if (node != 0)
-        q.bindValue(QStringLiteral(":deptid"), node);
-    q.bindValue(QStringLiteral(":code"), pattern);
-    q.bindValue(QStringLiteral(":name"), pattern);
-    q.exec();
-    m_model->load(std::move(q));
+    EmployeeFilter filter;
+    filter.deptId = DeptTree::numberOf(m_tree->currentItem()); // a new, unsaved node (-1) lists nobody
+    filter.text = m_search->text();
+    filter.textMatchesNumber = true;
+    const DbResult listed = m_model->load(Employees(DM->con1()).select(filter));
+    if (!listed)
+        MessageBox::notice(this, listed.message());
     m_grid->clearSelection();
     if (m_model->rowCount() > 0) {
         m_grid->setCurrentIndex(m_model->index(0, 1));

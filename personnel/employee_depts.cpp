@@ -2,6 +2,7 @@
 
 #include "employee.h"
 
+#include "departments.h"
 #include "depttree.h"
 #include "dm.h"
 #include "globallists.h"
@@ -9,7 +10,6 @@
 #include "messagebox.h"
 #include "settings.h"
 
-#include <QSqlQuery>
 #include <QTreeWidgetItem>
 
 void TfrmEmployee::AddDepartment()
@@ -29,36 +29,13 @@ void TfrmEmployee::DepartmentEdited(QTreeWidgetItem *item, const QString &text)
         G_CompanyName = text.trimmed();
         G_WriteSetting(SettingKey::ComName, G_CompanyName);
     }
-    QSqlQuery q(DM->con1());
-    if (number < 0) {
-        q.prepare(QStringLiteral("Select * from Dept where Deptname=:Deptname "));
-        q.bindValue(0, text);
-        if (q.exec() && q.next()) {
-            MessageBox::notice(this, G_Msg(3));
-            return;
-        }
-    } else {
-        q.prepare(QStringLiteral("Select * from Dept where DeptName = :DeptName or Deptid=:Deptid"));
-        q.bindValue(0, text);
-        q.bindValue(1, number);
-        q.exec();
-        while (q.next()) {
-            if (q.value(QStringLiteral("Deptid")).toLongLong() != number) {
-                MessageBox::notice(this, G_Msg(3));
-                return;
-            }
-        }
-    }
-    if (isDepartment) {
-        if (number < 0) {
-            q.prepare(QStringLiteral("insert into Dept (DeptName) values (:DeptName)"));
-            q.bindValue(0, text);
-        } else {
-            q.prepare(QStringLiteral("update Dept set DeptName = :DeptName where Deptid = :Deptid"));
-            q.bindValue(0, text);
-            q.bindValue(1, number);
-        }
-        q.exec(); // a refused post only leaves the tree as the database has it
+    Departments departments(DM->con1());
+    const DbResult stored = !isDepartment ? departments.checkName(0, text)
+        : number < 0                      ? departments.add(text)
+                                          : departments.rename(number, text);
+    if (!stored) {
+        MessageBox::notice(this, stored.isDuplicateKey() ? G_Msg(3) : stored.message());
+        return;
     }
     DepartmentsChanged();
 }
@@ -74,13 +51,11 @@ void TfrmEmployee::DeleteDepartment()
         return;
     if (!MessageBox::confirm(this, G_Msg(21)))
         return;
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("delete from Dept where Deptid=:Deptid"));
-    q.bindValue(0, number);
-    q.exec();
-    q.prepare(QStringLiteral("Update Userinfo Set Deptid=0 where Deptid=:Deptid"));
-    q.bindValue(0, number);
-    q.exec();
+    const DbResult removed = Departments(DM->con1()).remove(number);
+    if (!removed) {
+        MessageBox::notice(this, removed.message());
+        return;
+    }
     DepartmentsChanged();
     m_treeTimer.start();
     delete m_tree->currentItem();

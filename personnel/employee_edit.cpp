@@ -5,6 +5,8 @@
 #include "chdept.h"
 #include "depttree.h"
 #include "dm.h"
+#include "employees.h"
+#include "fingerprints.h"
 #include "globallists.h"
 #include "language.h"
 #include "messagebox.h"
@@ -15,7 +17,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTreeWidgetItem>
 
@@ -39,14 +40,14 @@ void TfrmEmployee::ShowEmployee()
         if (G_ShiftList.value(i) == classId)
             m_shift->setCurrentIndex(i);
     }
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("select usercode,fid from userfinger where usercode = :usercode order by fid"));
-    q.bindValue(0, field("usercode"));
-    q.exec();
+    QList<int> stored;
+    const DbResult listed = Fingerprints(DM->con1()).fingersOf(field("usercode").toLongLong(), &stored);
     QStringList fingers;
-    while (q.next())
-        fingers << q.value(1).toString();
+    for (const int finger : std::as_const(stored))
+        fingers << QString::number(finger);
     m_fingers->setText(fingers.join(QLatin1Char(',')));
+    if (!listed)
+        MessageBox::notice(this, listed.message());
 }
 
 void TfrmEmployee::LocateEmployee(qint64 userCode)
@@ -64,10 +65,12 @@ void TfrmEmployee::LocateEmployee(qint64 userCode)
 
 void TfrmEmployee::AddEmployee()
 {
+    qint64 next = 1;
+    if (const DbResult numbered = Employees(DM->con1()).nextNumber(&next); !numbered) {
+        MessageBox::notice(this, numbered.message());
+        return;
+    }
     setMode(Mode::Adding);
-    QSqlQuery q(DM->con1());
-    q.exec(QStringLiteral("select max(usercode)+1 as maxid from userinfo where 1=1"));
-    const QString next = q.next() && !q.value(0).isNull() ? q.value(0).toString() : QStringLiteral("1");
     for (QLineEdit *edit : {m_number, m_name, m_password, m_card, m_fingers})
         edit->clear();
     for (QComboBox *combo : {m_dept, m_gender, m_openDoor, m_shift}) {
@@ -80,7 +83,7 @@ void TfrmEmployee::AddEmployee()
         if (at >= 0)
             m_dept->setCurrentIndex(at);
     }
-    m_number->setText(next);
+    m_number->setText(QString::number(next));
 }
 
 void TfrmEmployee::ModifyEmployee()
@@ -97,42 +100,33 @@ void TfrmEmployee::SaveEmployee()
 {
     if (m_mode == Mode::Viewing)
         return;
-    const bool adding = m_mode == Mode::Adding;
-    const QString card = m_card->text().trimmed();
-    if (!card.isEmpty()) {
-        QSqlQuery check(DM->con1());
-        check.prepare(QStringLiteral("select * from userinfo where id <> :id and (cardnum=:cardnum or name=:name)"));
-        check.bindValue(0, adding ? -1 : m_editedId);
-        check.bindValue(1, card);
-        check.bindValue(2, m_name->text().trimmed());
-        if (check.exec() && check.next()) {
-            MessageBox::notice(this, m_cardLabel->text() + QLatin1Char('/') + m_nameLabel->text() + QLatin1Char(' ') + G_Msg(3));
-            return;
-        }
-    }
-    QSqlQuery q(DM->con1());
-    q.prepare(adding ? QStringLiteral("insert into userinfo (Name,Pwd,Cardnum,Deptid,Sex,OpenDoor,ClassId,Usercode,Pay) "
-                                      "values (:Name,:Pwd,:Cardnum,:Deptid,:Sex,:OpenDoor,:ClassId,:Usercode,:Pay)")
-                     : QStringLiteral("update userinfo set Name=:Name,Pwd=:Pwd,Cardnum=:Cardnum,Deptid=:Deptid,Sex=:Sex,"
-                                      "OpenDoor=:OpenDoor,ClassId=:ClassId,Usercode=:Usercode,Pay=:Pay where id = :id"));
+    EmployeeEdit edit;
+    edit.id = m_mode == Mode::Adding ? -1 : m_editedId;
+    edit.userCode = m_number->text();
+    edit.name = m_name->text();
+    edit.password = m_password->text();
+    edit.cardNumber = m_card->text();
     const int deptAt = G_DeptList.indexOfName(m_dept->currentText());
+    edit.deptId = deptAt >= 0 ? G_DeptList.value(deptAt).toLongLong() : 0;
+    edit.sex = qMax(0, m_gender->currentIndex());
+    edit.openDoor = qMax(0, m_openDoor->currentIndex());
     const int shiftAt = G_ShiftList.indexOfName(m_shift->currentText());
-    bool numberOk = false;
-    const qint64 number = m_number->text().trimmed().toLongLong(&numberOk);
-    q.bindValue(QStringLiteral(":Name"), m_name->text());
-    q.bindValue(QStringLiteral(":Pwd"), m_password->text());
-    q.bindValue(QStringLiteral(":Cardnum"), m_card->text());
-    q.bindValue(QStringLiteral(":Deptid"), deptAt >= 0 ? G_DeptList.value(deptAt).toLongLong() : 0);
-    q.bindValue(QStringLiteral(":Sex"), qMax(0, m_gender->currentIndex()));
-    q.bindValue(QStringLiteral(":OpenDoor"), qMax(0, m_openDoor->currentIndex()));
-    q.bindValue(QStringLiteral(":ClassId"), shiftAt >= 0 ? G_ShiftList.value(shiftAt).toLongLong() : 0);
-    q.bindValue(QStringLiteral(":Usercode"), number);
-    q.bindValue(QStringLiteral(":Pay"), m_pay->value());
-    if (!adding)
-        q.bindValue(QStringLiteral(":id"), m_editedId);
-    // A number that is taken or no whole number is refused the same way.
-    if (!numberOk || !q.exec()) {
+    edit.classId = shiftAt >= 0 ? G_ShiftList.value(shiftAt).toLongLong() : 0;
+    edit.pay = m_pay->value();
+    EmployeeSaveRefusal refusal = EmployeeSaveRefusal::None;
+    qint64 number = 0;
+    const DbResult saved = Employees(DM->con1()).save(edit, &refusal, &number);
+    switch (refusal) {
+    case EmployeeSaveRefusal::None:
+        break;
+    case EmployeeSaveRefusal::CardOrNameTaken:
+        MessageBox::notice(this, m_cardLabel->text() + QLatin1Char('/') + m_nameLabel->text() + QLatin1Char(' ') + G_Msg(3));
+        return;
+    case EmployeeSaveRefusal::NumberRefused:
         MessageBox::notice(this, m_numberLabel->text() + QLatin1Char(' ') + G_Msg(3));
+        return;
+    case EmployeeSaveRefusal::Database:
+        MessageBox::notice(this, saved.message());
         return;
     }
     SearchEmployees();
@@ -153,8 +147,9 @@ void TfrmEmployee::DeleteEmployees()
     QList<qint64> codes;
     for (const int row : rows)
         codes << m_model->field(row, QStringLiteral("usercode")).toLongLong();
-    for (const qint64 code : codes)
-        DM->DeleteEmployee(code);
+    const DbResult removed = Employees(DM->con1()).remove(codes);
+    if (!removed)
+        MessageBox::notice(this, removed.message());
     SearchEmployees();
 }
 
@@ -173,13 +168,10 @@ void TfrmEmployee::ChangeDept()
     const qint64 department = chDeptDialog()->ChooseDept();
     if (department < 0)
         return;
-    QStringList codes;
+    QList<qint64> codes;
     for (const int row : rows)
-        codes << QString::number(m_model->field(row, QStringLiteral("usercode")).toLongLong());
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("update userinfo set deptid = :deptid where usercode in (%1)").arg(codes.join(QLatin1Char(','))));
-    q.bindValue(0, department);
-    q.exec();
-    MessageBox::notice(this, G_List(10).value(1));
+        codes << m_model->field(row, QStringLiteral("usercode")).toLongLong();
+    const DbResult moved = Employees(DM->con1()).changeDepartment(codes, department);
+    MessageBox::notice(this, moved ? G_List(10).value(1) : moved.message());
     SearchEmployees();
 }

@@ -4,6 +4,7 @@
 #include "datetimevalue.h"
 #include "dm.h"
 #include "formtranslator.h"
+#include "holidays.h"
 #include "language.h"
 #include "logs.h"
 #include "messagebox.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -101,24 +101,19 @@ void TfrmHoliday::showEvent(QShowEvent *event)
 
 void TfrmHoliday::Reload()
 {
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("select * from Holiday"));
-    q.exec();
-    m_model->load(std::move(q));
+    const DbResult listed = m_model->load(Holidays(DM->con1()).select());
+    if (!listed)
+        MessageBox::notice(this, listed.message());
 }
 
 void TfrmHoliday::Add()
 {
     if (m_name->text().isEmpty())
         return;
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values (:Name,:BDate,:Days,:PerYear)"));
-    q.bindValue(0, m_name->text());
-    q.bindValue(1, DateTimeValue::fromDate(m_start->date()).toDbText());
-    q.bindValue(2, m_days->value());
-    q.bindValue(3, m_perYear->isChecked() ? 1 : 0);
-    q.exec(); // a refused row is dropped; the list below shows what is stored
+    const DbResult added = Holidays(DM->con1()).add(m_name->text(), m_start->date(), m_days->value(), m_perYear->isChecked());
     Reload();
+    if (!added)
+        MessageBox::notice(this, added.message());
 }
 
 void TfrmHoliday::Delete()
@@ -128,9 +123,8 @@ void TfrmHoliday::Delete()
         return;
     if (!MessageBox::confirm(this, G_Msg(2)))
         return;
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("delete from Holiday where Holidayid = :id"));
-    q.bindValue(0, m_model->field(row, QStringLiteral("Holidayid")));
-    q.exec();
+    const DbResult removed = Holidays(DM->con1()).remove(m_model->field(row, QStringLiteral("Holidayid")).toLongLong());
     Reload();
+    if (!removed)
+        MessageBox::notice(this, removed.message());
 }

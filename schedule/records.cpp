@@ -3,10 +3,13 @@
 #include "datehelpers.h"
 #include "datetimevalue.h"
 #include "dm.h"
+#include "employees.h"
 #include "formtranslator.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
+#include "punchesandleave.h"
 #include "querygridmodel.h"
 #include "sectionhost.h"
 
@@ -23,8 +26,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimeEdit>
@@ -60,9 +61,9 @@ QTimeEdit *timeEdit(QWidget *parent, const char *name, QTime time)
     return edit;
 }
 
-QString deptNumber(const QComboBox *department)
+qint64 deptNumber(const QComboBox *department)
 {
-    return G_DeptList.isEmpty() || department->currentIndex() < 0 ? QStringLiteral("0") : G_DeptList.value(department->currentIndex());
+    return G_DeptList.isEmpty() || department->currentIndex() < 0 ? 0 : G_DeptList.value(department->currentIndex()).toLongLong();
 }
 
 QVariant dateTimeText(const QueryGridModel::Row &row, const char *field)
@@ -71,12 +72,12 @@ QVariant dateTimeText(const QueryGridModel::Row &row, const char *field)
     return value ? G_DateToText(0, *value) : QString();
 }
 
-QString idList(const QTableView *grid, const QueryGridModel *model)
+QList<qint64> selectedIds(const QTableView *grid, const QueryGridModel *model)
 {
-    QStringList ids;
+    QList<qint64> ids;
     for (const QModelIndex &index : grid->selectionModel()->selectedRows())
-        ids << QString::number(model->field(index.row(), QStringLiteral("id")).toLongLong());
-    return ids.join(QLatin1Char(','));
+        ids << model->field(index.row(), QStringLiteral("id")).toLongLong();
+    return ids;
 }
 
 } // namespace
@@ -272,7 +273,8 @@ void TfrmRecords::showEvent(QShowEvent *event)
     m_status->addItems(G_List(5));
     m_leaveType->clear();
     m_leaveType->addItems(G_List(3));
-    G_LoadDepartments();
+    if (const DbResult loaded = G_LoadDepartments(); !loaded)
+        MessageBox::notice(this, loaded.message());
     for (QComboBox *department : {m_filterDept, m_punchDept, m_leaveDept}) {
         department->clear();
         department->addItems(G_DeptList.names());
@@ -290,21 +292,12 @@ void TfrmRecords::fillEmployees(QComboBox *employees, const QComboBox *departmen
     m_filling = true;
     employees->clear();
     employees->addItem(G_Msg(4));
-    QSqlQuery q(DM->con1());
-    QString sql = QStringLiteral("select name from UserInfo where 1=1 ");
-    const bool oneDepartment = department->currentIndex() > 0;
-    if (oneDepartment)
-        sql += QStringLiteral(" and Deptid = :deptid");
-    q.prepare(sql);
-    if (oneDepartment)
-        q.bindValue(0, deptNumber(department));
-    q.exec();
-    while (q.next()) {
-        const QString name = q.value(0).toString().trimmed();
-        if (!name.isEmpty())
-            employees->addItem(name);
-    }
+    QStringList names;
+    const DbResult listed = Employees(DM->con1()).names(department->currentIndex() > 0 ? deptNumber(department) : 0, &names);
+    employees->addItems(names);
     employees->setCurrentIndex(0);
+    if (!listed)
+        MessageBox::notice(this, listed.message());
     m_filling = wasFilling;
     if (employees == m_filterEmployee && !m_filling)
         ReloadList();
@@ -315,18 +308,16 @@ bool TfrmRecords::showsLeave() const
     return m_type->currentIndex() > 0;
 }
 
-QString TfrmRecords::filterClause(QVariantMap &values) const
+RecordFilter TfrmRecords::filter() const
 {
+    RecordFilter filter;
+    filter.since = m_filterDate->date();
     const QString text = m_filterEmployee->currentText();
-    if (text.trimmed().compare(G_Msg(4), Qt::CaseInsensitive) != 0) {
-        values.insert(QStringLiteral(":name"), QLatin1Char('%') + text + QLatin1Char('%'));
-        return QStringLiteral(" and Name like :name");
-    }
-    if (m_filterDept->currentIndex() > 0) {
-        values.insert(QStringLiteral(":deptid"), deptNumber(m_filterDept));
-        return QStringLiteral(" and  Deptid = :deptid");
-    }
-    return QString();
+    if (text.trimmed().compare(G_Msg(4), Qt::CaseInsensitive) != 0)
+        filter.name = text;
+    else if (m_filterDept->currentIndex() > 0)
+        filter.deptId = deptNumber(m_filterDept);
+    return filter;
 }
 
 void TfrmRecords::setColumnsForList()
@@ -362,14 +353,6 @@ void TfrmRecords::setColumnsForList()
 
 void TfrmRecords::ReloadList()
 {
-    QVariantMap values;
-    values.insert(QStringLiteral(":sdt"), DateTimeValue::fromDate(m_filterDate->date()).toDbText());
-    const QString filter = filterClause(values);
-    const QString sql = showsLeave()
-        ? QStringLiteral("select b.id,a.usercode,name,Begintime,endtime,leaveclassid,Reason from userinfo a ,userleave b "
-                         "where a.usercode = b.userid and b.endtime >= :sdt ") + filter + QStringLiteral(" order by begintime")
-        : QStringLiteral("select a.id,userid as usercode,Name,Deptid,CheckTime,Checktype,OpenDoorFlag,sensorid from checkinout a "
-                         "left join userinfo b on a.userid =b.usercode where a.checktime>=:sdt ") + filter + QStringLiteral(" order by checktime");
     // The columns and their titles change only with the kind of list, not with each filter.
     const QString gridName = showsLeave() ? QStringLiteral("sdbgrdLeave") : QStringLiteral("sdbgrdRecords");
     if (m_grid->objectName() != gridName || !m_gridTitled) {
@@ -378,12 +361,10 @@ void TfrmRecords::ReloadList()
         G_TranslateGrid(objectName(), m_grid);
         m_gridTitled = true;
     }
-    QSqlQuery q(DM->con1());
-    q.prepare(sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        q.bindValue(it.key(), it.value());
-    q.exec();
-    m_model->load(std::move(q));
+    PunchesAndLeave records(DM->con1());
+    const DbResult listed = m_model->load(showsLeave() ? records.selectLeave(filter()) : records.selectPunches(filter()));
+    if (!listed)
+        MessageBox::notice(this, listed.message());
 }
 
 std::optional<QList<qint64>> TfrmRecords::targets(const QComboBox *employees, const QComboBox *department)
@@ -394,24 +375,18 @@ std::optional<QList<qint64>> TfrmRecords::targets(const QComboBox *employees, co
         MessageBox::notice(this, G_Msg(29));
         return std::nullopt;
     }
-    QString sql = QStringLiteral("select usercode from userinfo where 1 =1 ");
-    QVariant bound;
-    if (entry > 0) {
-        sql += QStringLiteral(" and Name = :name");
-        bound = text;
-    } else if (department->currentIndex() > 0) {
-        sql += QStringLiteral(" and Deptid = :deptid");
-        bound = deptNumber(department);
-    }
-    QSqlQuery q(DM->con1());
-    q.prepare(sql);
-    if (bound.isValid())
-        q.bindValue(0, bound);
-    q.exec();
     QList<qint64> codes;
-    while (q.next())
-        codes << q.value(0).toLongLong();
+    const DbResult found = Employees(DM->con1()).numbers(entry > 0 ? text : QString(), department->currentIndex() > 0 ? deptNumber(department) : 0, &codes);
+    if (!found) {
+        MessageBox::notice(this, found.message());
+        return std::nullopt;
+    }
     return codes;
+}
+
+DateTimeValue TfrmRecords::dateTime(const QDateEdit *date, const QTimeEdit *time)
+{
+    return DateTimeValue::fromDate(date->date()).addSecs(time->time().msecsSinceStartOfDay() / 1000);
 }
 
 void TfrmRecords::AddPunches()
@@ -419,20 +394,15 @@ void TfrmRecords::AddPunches()
     const auto employees = targets(m_punchEmployee, m_punchDept);
     if (!employees)
         return;
-    const QString checkTime = DateTimeValue::fromDate(m_punchDate->date()).addSecs(m_punchTime->time().msecsSinceStartOfDay() / 1000).toDbText();
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason) "
-                             "values (:Userid,:CheckTime,:CheckType,-1,0,0,0,:Reason)"));
-    int done = 0;
-    for (const qint64 code : *employees) {
-        q.bindValue(0, code);
-        q.bindValue(1, checkTime);
-        q.bindValue(2, qMax(0, m_status->currentIndex()));
-        q.bindValue(3, m_punchReason->text());
-        q.exec(); // a refused punch (one already there) is skipped
-        m_progress->setValue(qRound(++done * 100.0 / employees->size()));
-    }
-    MessageBox::notice(this, G_List(10).value(1));
+    ManualPunch punch;
+    punch.time = dateTime(m_punchDate, m_punchTime);
+    punch.checkType = qMax(0, m_status->currentIndex());
+    punch.reason = m_punchReason->text();
+    // A punch already there is skipped; any other refusal stores none of them.
+    const DbResult added = PunchesAndLeave(DM->con1()).addManualPunches(*employees, punch, nullptr, [this](int done, int total) {
+        m_progress->setValue(qRound(done * 100.0 / total));
+    });
+    MessageBox::notice(this, added ? G_List(10).value(1) : added.message());
     m_progress->setValue(0);
     ReloadList();
 }
@@ -442,25 +412,17 @@ void TfrmRecords::AddLeave()
     const auto employees = targets(m_leaveEmployee, m_leaveDept);
     if (!employees)
         return;
-    const QString begin = DateTimeValue::fromDate(m_leaveStartDate->date()).addSecs(m_leaveStartTime->time().msecsSinceStartOfDay() / 1000).toDbText();
-    const QString end = DateTimeValue::fromDate(m_leaveEndDate->date()).addSecs(m_leaveEndTime->time().msecsSinceStartOfDay() / 1000).toDbText();
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime,LeaveClassid,Reason,LeaveTime) "
-                             "values (:Userid,:BeginTime,:EndTime,:LeaveClassid,:Reason,:LeaveTime)"));
-    int done = 0;
-    for (const qint64 code : *employees) {
-        q.bindValue(0, code);
-        q.bindValue(1, begin);
-        q.bindValue(2, end);
-        q.bindValue(3, qMax(0, m_leaveType->currentIndex()));
-        q.bindValue(4, m_leaveReason->text());
-        q.bindValue(5, m_leaveHours->value());
-        if (!q.exec()) {
-            MessageBox::notice(this, q.lastError().text());
-            break;
-        }
-        m_progress->setValue(qRound(++done * 100.0 / employees->size()));
-    }
+    LeaveEntry leave;
+    leave.begin = dateTime(m_leaveStartDate, m_leaveStartTime);
+    leave.end = dateTime(m_leaveEndDate, m_leaveEndTime);
+    leave.leaveClass = qMax(0, m_leaveType->currentIndex());
+    leave.reason = m_leaveReason->text();
+    leave.hours = m_leaveHours->value();
+    const DbResult added = PunchesAndLeave(DM->con1()).addLeave(*employees, leave, [this](int done, int total) {
+        m_progress->setValue(qRound(done * 100.0 / total));
+    });
+    if (!added)
+        MessageBox::notice(this, added.message());
     m_progress->setValue(0);
     ReloadList();
 }
@@ -469,27 +431,20 @@ void TfrmRecords::DeleteSelected()
 {
     if (m_model->rowCount() == 0)
         return;
-    const QString ids = idList(m_grid, m_model);
+    const QList<qint64> ids = selectedIds(m_grid, m_model);
     if (ids.isEmpty())
         return;
-    QSqlQuery q(DM->con1());
-    q.exec(QStringLiteral("delete from %1 where id in (%2)").arg(showsLeave() ? QStringLiteral("userleave") : QStringLiteral("checkinout"), ids));
+    PunchesAndLeave records(DM->con1());
+    const DbResult removed = showsLeave() ? records.removeLeave(ids) : records.removePunches(ids);
     ReloadList();
+    if (!removed)
+        MessageBox::notice(this, removed.message());
 }
 
 void TfrmRecords::ClearExpired()
 {
-    const QString dayStart = DateTimeValue::fromDate(m_rangeDate->date()).toDbText();
-    QSqlQuery q(DM->con1());
-    if (m_attendance->isChecked()) {
-        q.prepare(QStringLiteral("delete from checkinout where checktime <= :checktime "));
-        q.bindValue(0, dayStart);
-        q.exec();
-    }
-    if (m_exception->isChecked()) {
-        q.prepare(QStringLiteral("delete from userleave where endtime <= :checktime "));
-        q.bindValue(0, dayStart);
-        q.exec();
-    }
+    const DbResult cleared = PunchesAndLeave(DM->con1()).clearExpired(m_rangeDate->date(), m_attendance->isChecked(), m_exception->isChecked());
     ReloadList();
+    if (!cleared)
+        MessageBox::notice(this, cleared.message());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guidemode.h"
+#include "punchesandleave.h"
 
 #include <optional>
 
@@ -60,7 +61,8 @@ protected:
 private:
     void buildLayout();
     void fillEmployees(QComboBox *employees, const QComboBox *department);
-    QString filterClause(QVariantMap &values) const;
+    RecordFilter filter() const;
+    static DateTimeValue dateTime(const QDateEdit *date, const QTimeEdit *time);
     // The employees an "Add" is for, or nothing after telling the operator why.
     std::optional<QList<qint64>> targets(const QComboBox *employees, const QComboBox *department);
     void setColumnsForList();

@@ -4,6 +4,7 @@
 #include "formtranslator.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "sectionhost.h"
 
@@ -13,17 +14,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
 
-TRuleScreen::TRuleScreen(const QString &table, const QString &panelTitle, SectionHost *host, QWidget *parent)
+TRuleScreen::TRuleScreen(RuleKind kind, const QString &panelTitle, SectionHost *host, QWidget *parent)
     : TFrmGuideMode(host, parent)
     , m_name(new QLineEdit(this))
     , m_default(new QCheckBox(QStringLiteral("Default Rules"), this))
-    , m_table(table)
+    , m_kind(kind)
     , m_panel(new QGroupBox(panelTitle, this))
     , m_grid(new QTableView(this))
     , m_model(new QueryGridModel(this))
@@ -96,10 +94,9 @@ void TRuleScreen::showEvent(QShowEvent *event)
 
 void TRuleScreen::reopen()
 {
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("select * from ") + m_table);
-    q.exec();
-    m_model->load(std::move(q));
+    const DbResult listed = m_model->load(rules().select());
+    if (!listed)
+        MessageBox::notice(this, listed.message());
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
 }
@@ -170,35 +167,16 @@ void TRuleScreen::Save()
         MessageBox::notice(this, G_Msg(19));
         return;
     }
-    const QVariantMap values = editorValues();
-    QSqlQuery q(DM->con1());
-    if (m_adding) {
-        QStringList names;
-        QStringList holders;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            names << it.key();
-            holders << QLatin1Char(':') + it.key();
-        }
-        q.prepare(QStringLiteral("insert into %1 (%2) values (%3)").arg(m_table, names.join(QLatin1Char(',')), holders.join(QLatin1Char(','))));
-    } else {
-        QStringList sets;
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            sets << it.key() + QStringLiteral("=:") + it.key();
-        q.prepare(QStringLiteral("update %1 set %2 where ID = :ID").arg(m_table, sets.join(QLatin1Char(','))));
-        q.bindValue(QStringLiteral(":ID"), currentRule().value(QStringLiteral("ID")));
-    }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec()) {
-        MessageBox::notice(this, q.lastError().text());
+    const qint64 id = m_adding ? -1 : currentRule().value(QStringLiteral("ID")).toLongLong();
+    const DbResult saved = rules().save(id, editorValues(), m_default->isChecked());
+    if (!saved) {
+        MessageBox::notice(this, saved.message());
         return;
     }
-    const qint64 id = m_adding ? q.lastInsertId().toLongLong() : currentRule().value(QStringLiteral("ID")).toLongLong();
-    if (m_default->isChecked())
-        MakeDefault(m_table, id);
     reopen();
     Cancel();
-    G_LoadShifts();
+    if (const DbResult loaded = G_LoadShifts(); !loaded)
+        MessageBox::notice(this, loaded.message());
     DiscardSections(SectionFlag::Employee);
 }
 
@@ -214,32 +192,20 @@ void TRuleScreen::Delete()
         return;
     if (!MessageBox::confirm(this, G_Msg(2)))
         return;
-    const qint64 deleted = currentRule().value(QStringLiteral("ID")).toLongLong();
-    QSqlQuery q(DM->con1());
-    q.prepare(QStringLiteral("delete from %1 where ID = :ID").arg(m_table));
-    q.bindValue(0, deleted);
-    q.exec();
-    reopen();
-    MakeDefault(m_table, currentRule().value(QStringLiteral("ID")).toLongLong());
-    reopen();
-    G_LoadShifts();
-    if (!G_ShiftList.isEmpty()) {
-        q.prepare(QStringLiteral("update userinfo set classid = :newid where classid = :oldid"));
-        q.bindValue(0, G_ShiftList.value(0).toLongLong());
-        q.bindValue(1, deleted);
-        q.exec();
+    const DbResult removed = rules().remove(currentRule().value(QStringLiteral("ID")).toLongLong());
+    if (!removed) {
+        MessageBox::notice(this, removed.message());
+        return;
     }
+    reopen();
+    if (const DbResult loaded = G_LoadShifts(); !loaded)
+        MessageBox::notice(this, loaded.message());
     if (m_model->rowCount() > 0)
         loadRow(0);
     DiscardSections(SectionFlag::Employee);
 }
 
-bool TRuleScreen::MakeDefault(const QString &table, qint64 id)
+Rules TRuleScreen::rules() const
 {
-    QSqlQuery q(DM->con1());
-    if (!q.exec(QStringLiteral("update %1 set DefaultRules = 0").arg(table)))
-        return false;
-    q.prepare(QStringLiteral("update %1 set DefaultRules = 1 where id = :id").arg(table));
-    q.bindValue(0, id);
-    return q.exec();
+    return Rules(DM->con1(), m_kind);
 }

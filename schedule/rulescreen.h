@@ -2,6 +2,7 @@
 
 #include "guidemode.h"
 #include "querygridmodel.h"
+#include "rules.h"
 
 #include <QSqlRecord>
 #include <QVariantMap>
@@ -30,9 +31,6 @@ public:
     // Loads a grid row into the editors (cancelling an edit first).
     void RowClicked(int row);
 
-    // Rule N becomes the only default rule of the table.
-    static bool MakeDefault(const QString &table, qint64 id);
-
     QTableView *grid() const { return m_grid; }
     QueryGridModel *model() const { return m_model; }
     QLineEdit *nameEdit() const { return m_name; }
@@ -41,7 +39,7 @@ public:
     bool isEditing() const;
 
 protected:
-    TRuleScreen(const QString &table, const QString &panelTitle, SectionHost *host, QWidget *parent);
+    TRuleScreen(RuleKind kind, const QString &panelTitle, SectionHost *host, QWidget *parent);
 
     // The subclass builds its editors into the panel's form layout, then calls finishLayout.
     void finishLayout(QLayout *editors);
@@ -65,8 +63,9 @@ protected:
 private:
     void loadRow(int row);
     void setPanelEnabled(bool enabled);
+    Rules rules() const;
 
-    QString m_table;
+    RuleKind m_kind;
     QGroupBox *m_panel;
     QTableView *m_grid;
     QueryGridModel *m_model;

@@ -32,7 +32,7 @@ QLabel *label(QWidget *parent, const char *name, const char *text)
 } // namespace
 
 TfrmScheduled0::TfrmScheduled0(SectionHost *host, QWidget *parent)
-    : TRuleScreen(QStringLiteral("scheduled0"), QStringLiteral("TimeCard Rules"), host, parent)
+    : TRuleScreen(RuleKind::TimeCard, QStringLiteral("TimeCard Rules"), host, parent)
 {
     setObjectName(QStringLiteral("frmScheduled0"));
     setWindowTitle(QStringLiteral("TimeCard Rules"));

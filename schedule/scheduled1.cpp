@@ -38,7 +38,7 @@ QTime storedTime(const QVariant &value)
 } // namespace
 
 TfrmScheduled1::TfrmScheduled1(SectionHost *host, QWidget *parent)
-    : TRuleScreen(QStringLiteral("scheduled1"), QStringLiteral("Shift Rules"), host, parent)
+    : TRuleScreen(RuleKind::Shift, QStringLiteral("Shift Rules"), host, parent)
 {
     setObjectName(QStringLiteral("frmScheduled1"));
     setWindowTitle(QStringLiteral("Shift Rules"));

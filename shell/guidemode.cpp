@@ -1,28 +1,27 @@
 #include "guidemode.h"
 
 #include "dm.h"
+#include "employees.h"
 #include "globallists.h"
+#include "listloaders.h"
+#include "messagebox.h"
+#include "punchesandleave.h"
 #include "sectionhost.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
-#include <QSqlQuery>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVariant>
+
 
 namespace {
 
 const char *const rememberedRowProperty = "tag";
 
-QString countOf(const QString &sql)
+QString countText(const DbResult &result, qint64 count)
 {
-    QSqlQuery &q = DM->Qry();
-    if (!q.exec(sql) || !q.next())
-        return QString();
-    const QString count = q.value(0).toString();
-    q.finish();
-    return count;
+    return result ? QString::number(count) : QString();
 }
 
 } // namespace
@@ -51,7 +50,8 @@ void TFrmGuideMode::OnEnterSection()
 
 void TFrmGuideMode::DepartmentsChanged()
 {
-    G_LoadDepartments();
+    if (const DbResult loaded = G_LoadDepartments(); !loaded)
+        MessageBox::notice(this, loaded.message());
     DiscardSections(SectionFlag::AllButEmployee);
 }
 
@@ -59,14 +59,17 @@ void TFrmGuideMode::RefreshCounters()
 {
     if (!m_host || !DM || !DM->isOpen())
         return;
-    const QString employees = countOf(QStringLiteral("select count(*) as aluser from userinfo where 1=1"));
-    const QString records = countOf(QStringLiteral("select count(*) as alrec from checkinout where 1=1"));
-    m_host->showCounters(employees, records);
+    qint64 employees = 0;
+    qint64 records = 0;
+    const DbResult employeesCounted = Employees(DM->con1()).count(&employees);
+    const DbResult recordsCounted = PunchesAndLeave(DM->con1()).countPunches(&records);
+    m_host->showCounters(countText(employeesCounted, employees), countText(recordsCounted, records));
 }
 
 void TFrmGuideMode::DevicesChanged()
 {
-    G_LoadDevices();
+    if (const DbResult loaded = G_LoadDevices(); !loaded)
+        MessageBox::notice(this, loaded.message());
     if (m_host)
         m_host->rebuildDeviceTiles();
 }

@@ -1,9 +1,10 @@
 #include "logindialog.h"
 
+#include "dm.h"
 #include "formtranslator.h"
 #include "language.h"
 #include "messagebox.h"
-#include "operatoraccount.h"
+#include "operators.h"
 #include "pictures.h"
 #include "settings.h"
 
@@ -91,8 +92,10 @@ void TfrmLogin::showEvent(QShowEvent *event)
 
 void TfrmLogin::loginClicked()
 {
-    if (!OperatorAccount::verify(m_name->text().trimmed(), m_password->text().trimmed())) {
-        MessageBox::notice(this, G_Msg(5));
+    bool valid = false;
+    const DbResult checked = Operators(DM->con1()).verify(m_name->text().trimmed(), m_password->text().trimmed(), &valid);
+    if (!valid) {
+        MessageBox::notice(this, checked ? G_Msg(5) : checked.message());
         return;
     }
     G_UserName = m_name->text();

@@ -1,6 +1,9 @@
 #include "mainwindow.h"
 
+#include "aboutdialog.h"
+#include "admintexts.h"
 #include "apppath.h"
+#include "brdatabasedialog.h"
 #include "datehelpers.h"
 #include "dm.h"
 #include "dmdevice.h"
@@ -8,15 +11,18 @@
 #include "globallists.h"
 #include "guidemode.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "passworddialog.h"
 #include "pictures.h"
+#include "programfolderlock.h"
+#include "settingdialog.h"
 #include "settings.h"
+#include "skin.h"
 #include "updaterlink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -46,20 +52,22 @@ const std::array<SectionButtonInfo, TfrmMain::SectionCount> sectionButtonInfo = 
 
 const char *const pictureProperty = "picture";
 
-void applySkin()
-{
-    QFile skin(G_AppPath + QStringLiteral("Skins/Morla.qss"));
-    if (skin.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
-}
-
 bool G_ConnectDatabase(QWidget *parent)
 {
-    if (!DM->connectTo(G_DBConnection)) {
-        MessageBox::notice(parent, G_Msg(28));
+    SchemaUpgradeReport layout;
+    QApplication::setOverrideCursor(Qt::WaitCursor); // an upgrade of a large database takes a while
+    const bool connected = DM->connectTo(G_DBConnection, nullptr, &layout);
+    QApplication::restoreOverrideCursor();
+    if (!connected) {
+        // A layout this program must not touch is worth saying why; a failed open is not.
+        const bool layoutRefused = layout.outcome != SchemaUpgradeReport::Outcome::NotChecked;
+        MessageBox::notice(parent, layoutRefused ? G_Msg(28) + QStringLiteral("\n\n") + layout.text() : G_Msg(28));
         return false;
     }
-    G_LoadDepartments();
+    if (layout.outcome == SchemaUpgradeReport::Outcome::Upgraded)
+        MessageBox::notice(parent, layout.text());
+    if (const DbResult loaded = G_LoadDepartments(); !loaded)
+        MessageBox::notice(parent, loaded.message());
     return true;
 }
 
@@ -147,16 +155,16 @@ void TfrmMain::buildMenu()
         action->setEnabled(enabled);
         return action;
     };
-    addItem("mniSetting", "Setting", false);
+    connect(addItem("mniSetting", "Setting", true), &QAction::triggered, this, &TfrmMain::showSettingDialog);
     connect(addItem("mniPassword", "Password", true), &QAction::triggered, this, &TfrmMain::showPasswordDialog);
-    addItem("mniBackup", "Backup/Restore", false);
+    connect(addItem("mniBackup", "Backup/Restore", true), &QAction::triggered, this, &TfrmMain::showBackupDialog);
     connect(addItem("mniUpgrade", "Upgrade", true), &QAction::triggered, this, [] { startUpdater({}); });
     m_menu->addSeparator();
     QAction *feedBack = addItem("mniFeedBack", "FeedBack", true);
     feedBack->setVisible(false);
     connect(feedBack, &QAction::triggered, this, &TfrmMain::RestartProgram);
     addItem("mniHelp", "Help", true)->setVisible(false);
-    addItem("mniAbout", "About", false);
+    connect(addItem("mniAbout", "About", true), &QAction::triggered, this, &TfrmMain::showAboutDialog);
 }
 
 void TfrmMain::buildFooter(QWidget *footer)
@@ -188,13 +196,23 @@ bool TfrmMain::initialize()
     G_LoadSettings();
     G_LoadLanguage();
     G_ApplyDateFormat();
+    // Held while the window lives, so the employee-number tool never renumbers under us.
+    m_folderLock = std::make_unique<ProgramFolderLock>(G_AppPath, ProgramFolderLock::Mode::Shared);
+    if (m_folderLock->state() == ProgramFolderLock::State::Busy) {
+        MessageBox::notice(this, G_AdminText(AdminText::RenumberingRuns));
+        return false;
+    }
     if (!G_ConnectDatabase(this))
         return false;
     G_ReplaceUpdater();
-    G_LoadDepartments();
-    G_LoadDevices();
-    G_LoadShifts();
-    applySkin();
+    // A list the database cannot give stays empty; the program still starts, and says why.
+    for (const DbResult &loaded : {G_LoadDepartments(), G_LoadDevices(), G_LoadShifts()}) {
+        if (!loaded) {
+            MessageBox::notice(this, loaded.message());
+            break;
+        }
+    }
+    G_ApplySkin();
     return true;
 }
 
@@ -349,6 +367,31 @@ void TfrmMain::showPasswordDialog()
     if (!m_passwordDialog)
         m_passwordDialog = new TfrmPassword(this);
     m_passwordDialog->exec();
+}
+
+// Settings and a restored database are read only at start-up: a dialog that changed them
+// ends accepted, and the program starts again.
+void TfrmMain::showSettingDialog()
+{
+    if (!m_settingDialog)
+        m_settingDialog = new TfrmSetting(this);
+    if (m_settingDialog->exec() == QDialog::Accepted)
+        RestartProgram();
+}
+
+void TfrmMain::showBackupDialog()
+{
+    if (!m_backupDialog)
+        m_backupDialog = new TfrmBRdatabase(this);
+    if (m_backupDialog->exec() == QDialog::Accepted)
+        RestartProgram();
+}
+
+void TfrmMain::showAboutDialog()
+{
+    if (!m_aboutDialog)
+        m_aboutDialog = new TfrmAbout(this);
+    m_aboutDialog->exec();
 }
 
 void TfrmMain::RestartProgram()

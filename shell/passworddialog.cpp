@@ -1,9 +1,10 @@
 #include "passworddialog.h"
 
+#include "dm.h"
 #include "formtranslator.h"
 #include "language.h"
 #include "messagebox.h"
-#include "operatoraccount.h"
+#include "operators.h"
 #include "settings.h"
 
 #include <QCheckBox>
@@ -92,10 +93,10 @@ void TfrmPassword::saveClicked()
         return;
     }
     const bool disable = m_disable->isChecked();
-    const int changed = OperatorAccount::change(G_UserName, m_edits[1]->text().trimmed(), name,
-                                                m_edits[3]->text().trimmed(), disable);
-    if (changed <= 0) {
-        MessageBox::notice(this, G_Msg(5));
+    int changed = 0;
+    const DbResult saved = Operators(DM->con1()).change(G_UserName, m_edits[1]->text().trimmed(), name, m_edits[3]->text().trimmed(), disable, &changed);
+    if (!saved || changed <= 0) {
+        MessageBox::notice(this, saved ? G_Msg(5) : saved.message());
         return;
     }
     if (disable) {

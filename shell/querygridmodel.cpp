@@ -14,15 +14,16 @@ void QueryGridModel::setColumns(const QList<Column> &columns)
     endResetModel();
 }
 
-void QueryGridModel::load(QSqlQuery &&query)
+DbResult QueryGridModel::load(GridRows &&rows)
 {
-    setQuery(std::move(query));
+    setQuery(std::move(rows.query));
     m_fieldIndex.clear();
     const QSqlRecord fields = record();
     for (int i = 0; i < fields.count(); ++i)
         m_fieldIndex.insert(fields.fieldName(i).toLower(), i);
     while (canFetchMore())
         fetchMore(); // the grids select and count every row
+    return rows.result;
 }
 
 QVariant QueryGridModel::field(int row, const QString &name) const

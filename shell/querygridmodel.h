@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gridrows.h"
+
 #include <QHash>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -31,8 +33,8 @@ public:
     explicit QueryGridModel(QObject *parent = nullptr);
 
     void setColumns(const QList<Column> &columns);
-    // Runs the prepared query and shows its rows.
-    void load(QSqlQuery &&query);
+    // Shows the rows a data unit listed; returns the unit's result (no rows on failure).
+    DbResult load(GridRows &&rows);
     // A field of a result row (row in model order).
     QVariant field(int row, const QString &name) const;
     // Every field of a result row.

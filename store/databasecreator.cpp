@@ -1,49 +1,38 @@
 #include "databasecreator.h"
 
 #include "passwordhash.h"
+#include "schemascript.h"
+#include "sqliteschemaengine.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QUuid>
 
 namespace {
 
-QStringList schemaStatements()
-{
-    QFile file(QStringLiteral(":/store/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList statements;
-    QString current;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (line.trimmed().startsWith(QLatin1String("--")))
-            continue;
-        current += line + QLatin1Char('\n');
-        if (line.trimmed().endsWith(QLatin1Char(';'))) {
-            statements << current.trimmed();
-            current.clear();
-        }
-    }
-    return statements;
-}
-
 bool fill(QSqlDatabase &db, const QString &operatorName, const QString &password, QString *error)
 {
+    const SchemaScript script = SchemaScript::forEngine(DatabaseEngine::SQLite);
+    if (script.version < 0 || script.statements.isEmpty()) {
+        *error = QStringLiteral("The database layout is missing from the program");
+        return false;
+    }
     QSqlQuery q(db);
     if (!db.transaction()) {
         *error = db.lastError().text();
         return false;
     }
-    for (const QString &statement : schemaStatements()) {
+    for (const QString &statement : script.statements) {
         if (!q.exec(statement)) {
             *error = q.lastError().text();
             return false;
         }
     }
+    if (!SqliteSchemaEngine(db).setStoredVersion(script.version, error))
+        return false;
     const QString hash = hashPassword(password);
     if (hash.isEmpty()) {
         *error = QStringLiteral("Could not hash the operator password");

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 
 TDM *DM = nullptr;
 const QString TDM::ConnectionName = QStringLiteral("con1");
@@ -20,9 +21,11 @@ TDM::~TDM()
         DM = nullptr;
 }
 
-bool TDM::connectTo(const QString &connectionString, QString *error)
+bool TDM::connectTo(const QString &connectionString, QString *error, SchemaUpgradeReport *schema)
 {
     close();
+    if (schema)
+        *schema = SchemaUpgradeReport();
     const ConnectionString target = ConnectionString::parse(connectionString);
     auto fail = [error](const QString &why) {
         if (error)
@@ -42,6 +45,7 @@ bool TDM::connectTo(const QString &connectionString, QString *error)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         const QString why = db.lastError().text();
+        db = QSqlDatabase(); // close() can only remove a connection nobody holds
         close();
         return fail(why);
     }
@@ -50,18 +54,24 @@ bool TDM::connectTo(const QString &connectionString, QString *error)
         || !probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
         const QString why = probe.lastError().text();
         probe = QSqlQuery();
+        db = QSqlDatabase();
         close();
         return fail(why);
     }
-    m_qry = std::make_unique<QSqlQuery>(db);
-    m_qry2 = std::make_unique<QSqlQuery>(db);
+    probe = QSqlQuery();
+    const SchemaUpgradeReport layout = G_UpgradeDatabase(db, UpgradeProgress);
+    if (schema)
+        *schema = layout;
+    if (!layout.usable()) {
+        db = QSqlDatabase();
+        close();
+        return fail(layout.text());
+    }
     return true;
 }
 
 void TDM::close()
 {
-    m_qry.reset();
-    m_qry2.reset();
     if (QSqlDatabase::contains(ConnectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
@@ -79,49 +89,4 @@ bool TDM::isOpen() const
 QSqlDatabase TDM::con1() const
 {
     return QSqlDatabase::database(ConnectionName, false);
-}
-
-QSqlQuery &TDM::Qry()
-{
-    if (!m_qry)
-        m_qry = std::make_unique<QSqlQuery>(con1());
-    return *m_qry;
-}
-
-QSqlQuery &TDM::Qry2()
-{
-    if (!m_qry2)
-        m_qry2 = std::make_unique<QSqlQuery>(con1());
-    return *m_qry2;
-}
-
-bool TDM::DeleteEmployee(qint64 usercode)
-{
-    static const char *const statements[] = {
-        "delete from  equser where usercode = :usercode",
-        "delete from  userleave where userid = :userid",
-        "delete from  userfinger where usercode = :usercode",
-        "delete from  userinfo where usercode = :usercode",
-    };
-    // All four or none: a half-deleted employee would leave orphans behind.
-    QSqlDatabase db = con1();
-    const bool ownTransaction = db.transaction();
-    QSqlQuery &q = Qry();
-    bool ok = true;
-    for (const char *statement : statements) {
-        q.prepare(QString::fromLatin1(statement));
-        q.bindValue(0, usercode);
-        if (!q.exec()) {
-            ok = false;
-            break;
-        }
-    }
-    q.finish();
-    if (ownTransaction) {
-        if (ok)
-            ok = db.commit();
-        if (!ok)
-            db.rollback();
-    }
-    return ok;
 }

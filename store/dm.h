@@ -1,14 +1,13 @@
 #pragma once
 
+#include "schemaupgrade.h"
+
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
-#include <memory>
-
 /**
- * The shared data module: the program's one database connection and the general
- * statement objects every screen uses for short statements.
+ * The shared data module: the program's one database connection. The statements on it
+ * live in the data-access units (data/), which take con1().
  */
 class TDM
 {
@@ -18,27 +17,21 @@ public:
     TDM(const TDM &) = delete;
     TDM &operator=(const TDM &) = delete;
 
-    // Closes the connection and opens the one the connection string names. Returns false
-    // and sets *error when the provider is unknown or the file is missing or no database.
-    bool connectTo(const QString &connectionString, QString *error = nullptr);
+    // Closes the connection and opens the one the connection string names, then brings an
+    // older database layout up to this program's (G_UpgradeDatabase). Returns false and sets
+    // *error when the provider is unknown, the file is missing or no database, or its layout
+    // is newer, foreign or could not be upgraded. *schema tells what the layout check found
+    // and did (NotChecked when the database could not be opened).
+    bool connectTo(const QString &connectionString, QString *error = nullptr, SchemaUpgradeReport *schema = nullptr);
     void close();
     bool isOpen() const;
 
     QSqlDatabase con1() const;
-    // The general-purpose statement object.
-    QSqlQuery &Qry();
-    // A second one, for writing a row per step while Qry's rows are walked.
-    QSqlQuery &Qry2();
-
-    // Removes the employee from equser, userleave, userfinger and userinfo; the
-    // employee's punches stay. Returns false when a statement failed.
-    bool DeleteEmployee(qint64 usercode);
 
     static const QString ConnectionName;
 
-private:
-    std::unique_ptr<QSqlQuery> m_qry;
-    std::unique_ptr<QSqlQuery> m_qry2;
+    // Hears a line before each long part of a layout upgrade.
+    SchemaProgress UpgradeProgress;
 };
 
 // The one data module of the running program; set while a TDM exists.

@@ -2,13 +2,11 @@
 
 #include "apppath.h"
 #include "datehelpers.h"
-#include "dm.h"
 #include "profilefile.h"
 #include "settings.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlRecord>
 #include <QVariant>
 
 QStringList G_LanguageList;
@@ -44,53 +42,6 @@ void G_InitGlobals()
     const QDir languages(G_AppPath + QStringLiteral("Languages"));
     for (const QFileInfo &file : languages.entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Unsorted))
         G_LanguageList << file.completeBaseName();
-}
-
-bool G_LoadDepartments()
-{
-    G_DeptList.clear();
-    G_DeptList.set(G_CompanyName, QStringLiteral("0"));
-    QSqlQuery &q = DM->Qry();
-    if (!q.exec(QStringLiteral("Select * From Dept order by Deptid")))
-        return false;
-    while (q.next())
-        G_DeptList.set(q.value(QStringLiteral("DeptName")).toString(), q.value(QStringLiteral("Deptid")).toString());
-    q.finish();
-    return true;
-}
-
-bool G_LoadShifts()
-{
-    G_ShiftList.clear();
-    QSqlQuery &q = DM->Qry();
-    const QString table = G_SalaryType == 1 ? QStringLiteral("Scheduled1") : QStringLiteral("Scheduled0");
-    if (!q.exec(QStringLiteral("Select * From %1 order by DefaultRules desc").arg(table)))
-        return false;
-    while (q.next())
-        G_ShiftList.set(q.value(QStringLiteral("classname")).toString(), q.value(QStringLiteral("ID")).toString());
-    q.finish();
-    return true;
-}
-
-bool G_LoadDevices()
-{
-    G_DeviceList.clear();
-    QSqlQuery &q = DM->Qry();
-    if (!q.exec(QStringLiteral("Select * From FingerClient")))
-        return false;
-    while (q.next()) {
-        auto device = std::make_unique<TDeviceInfo>();
-        device->id = q.value(QStringLiteral("ID")).toInt();
-        device->set.deviceNumber = q.value(QStringLiteral("ClientNumber")).toInt();
-        device->set.linkMode = q.value(QStringLiteral("LinkMode")).toInt();
-        device->set.ipAddress = q.value(QStringLiteral("IPAddress")).toString();
-        device->set.name = q.value(QStringLiteral("ClientName")).toString();
-        device->set.port = q.value(QStringLiteral("Port")).toInt();
-        G_DeviceHint(*device, false);
-        G_DeviceList.push_back(std::move(device));
-    }
-    q.finish();
-    return true;
 }
 
 void G_DeviceHint(TDeviceInfo &device, bool write)

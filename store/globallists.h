@@ -16,12 +16,9 @@ extern NameValueList G_ShiftList;  // ClassName = ID, the default rule first
 extern std::vector<std::unique_ptr<TDeviceInfo>> G_DeviceList;
 extern unsigned G_GridStripeColor; // 0xRRGGBB of every other grid row
 
-// Sets G_AppPath, the stripe colour, empties the lists and fills G_LanguageList.
+// Sets G_AppPath, the stripe colour, empties the lists and fills G_LanguageList. The
+// lists are loaded by the loaders of listloaders.h.
 void G_InitGlobals();
-// The three loaders run on the shared connection; they return false on a database error.
-bool G_LoadDepartments();
-bool G_LoadShifts();
-bool G_LoadDevices();
 
 // Reads (write = false) or stores (write = true) the terminal's remembered facts in DevHint.bak.
 void G_DeviceHint(TDeviceInfo &device, bool write);

@@ -61,4 +61,34 @@ const QStringList &messages()
     return texts;
 }
 
+const QList<QPair<QString, QString>> &upgradeTexts()
+{
+    static const QList<QPair<QString, QString>> texts = {
+        {QStringLiteral("UpToDate"), QStringLiteral("The database %1 has layout %2; nothing to upgrade.")},
+        {QStringLiteral("Upgraded"), QStringLiteral("The database %1 was upgraded from layout %2 to layout %3.")},
+        {QStringLiteral("Newer"), QStringLiteral("The database %1 has layout %2, which is newer than this program knows (layout %3). "
+                                                 "It was left unchanged: use the newer program, or restore a backup made for this one.")},
+        {QStringLiteral("Foreign"), QStringLiteral("The file %1 is not a database of this program (missing tables: %2). It was left unchanged.")},
+        {QStringLiteral("Failed"), QStringLiteral("The database %1 could not be upgraded to layout %2 and stays at layout %3: %4")},
+        {QStringLiteral("SafetyCopy"), QStringLiteral("A copy of the file as it was before the upgrade is kept at %1.")},
+    };
+    return texts;
+}
+
+const QList<QPair<QString, QString>> &backupTexts()
+{
+    static const QList<QPair<QString, QString>> texts = {
+        {QStringLiteral("NotWritten"), QStringLiteral("The backup %1 was not written: %2")},
+        {QStringLiteral("NoFolder"), QStringLiteral("the folder %1 cannot be made")},
+        {QStringLiteral("NoBackup"), QStringLiteral("There is no backup file %1.")},
+        {QStringLiteral("Unreadable"), QStringLiteral("%1 is not a readable database (%2).")},
+        {QStringLiteral("Damaged"), QStringLiteral("%1 is damaged (%2).")},
+        {QStringLiteral("Foreign"), QStringLiteral("%1 is not a database of this program (missing tables: %2).")},
+        {QStringLiteral("Newer"), QStringLiteral("%1 was made by a newer version of the program (layout %2; this program knows layout %3).")},
+        {QStringLiteral("NotRestored"), QStringLiteral("The database could not be restored from %1: %2")},
+        {QStringLiteral("Unchanged"), QStringLiteral("The database was not changed.")},
+    };
+    return texts;
+}
+
 } // namespace LanguageDefaults

@@ -155,6 +155,25 @@ QStringList ProfileFile::sectionNames() const
     return names;
 }
 
+QList<QPair<QString, QString>> ProfileFile::readSection(const QString &section) const
+{
+    QList<QPair<QString, QString>> pairs;
+    bool inside = false;
+    for (const QString &line : load().lines) {
+        if (const auto name = sectionNameOf(line)) {
+            if (inside)
+                break;
+            inside = sameName(*name, section);
+            continue;
+        }
+        if (!inside || line.trimmed().startsWith(QLatin1Char(';')))
+            continue;
+        if (const auto key = keyNameOf(line))
+            pairs.append({*key, line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed()});
+    }
+    return pairs;
+}
+
 bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value) const
 {
     Content content = load();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,9 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     bool hasKey(const QString &section, const QString &key) const;
     QStringList sectionNames() const;
+    // The key=value lines of the first section of that name, in file order, keys and
+    // values trimmed; lines without '=' and comment lines (';') are left out.
+    QList<QPair<QString, QString>> readSection(const QString &section) const;
 
     // Returns false when the file could not be written.
     bool writeString(const QString &section, const QString &key, const QString &value) const;

@@ -1,5 +1,10 @@
 -- The Punchbook database. Text compares without regard to case; date-times are text in the
 -- one form "yyyy-MM-dd HH:mm:ss" (a time of day alone is "1899-12-30 HH:mm:ss").
+--
+-- The layout this file creates. A change to it raises the number and adds the step that
+-- brings existing databases along (schemasteps.cpp); a new database and an upgraded one
+-- must end up alike.
+-- schema-version: 1
 
 CREATE TABLE userinfo (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -52,7 +57,8 @@ CREATE TABLE userfinger (
 );
 CREATE UNIQUE INDEX userfinger_usercode_fid ON userfinger (usercode, fid);
 
--- A punch already stored is refused, so a repeated download never doubles punches. The
+-- A record already stored is refused, so a repeated download never doubles punches; the key
+-- is the whole record, as a terminal may log two different records in one second. The
 -- unique index also serves the per-employee period queries (Userid, CheckTime prefix).
 CREATE TABLE Checkinout (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -65,7 +71,7 @@ CREATE TABLE Checkinout (
     OpenDoorFlag INTEGER DEFAULT 0,
     Reason TEXT COLLATE NOCASE
 );
-CREATE UNIQUE INDEX Checkinout_Userid_CheckTime_Sensorid ON Checkinout (Userid, CheckTime, Sensorid);
+CREATE UNIQUE INDEX Checkinout_Record ON Checkinout (Userid, CheckTime, Sensorid, CheckType, BackCode, WorkCode, OpenDoorFlag);
 CREATE INDEX Checkinout_CheckTime ON Checkinout (CheckTime);
 
 CREATE TABLE UserLeave (

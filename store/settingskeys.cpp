@@ -2,77 +2,73 @@
 
 #include "apppath.h"
 
+#include <QHash>
+
+namespace {
+
+QString databaseInProgramFolder()
+{
+    return QStringLiteral("Provider=SQLite;Data Source=") + G_AppPath + QStringLiteral("VOX_Lite.db");
+}
+
+} // namespace
+
 const QList<SettingInfo> &settingTable()
 {
     static const QList<SettingInfo> table = {
-        {SettingKey::Language, "Language", false},
-        {SettingKey::DBConnection, "DBConnection", false},
-        {SettingKey::DateFormatList, "DateFormatList", false},
-        {SettingKey::DateFormat, "DateFormat", true},
-        {SettingKey::SalarType, "SalarType", true},
-        {SettingKey::WeekStart, "WeekStart", true},
-        {SettingKey::UserName, "UserName", false},
-        {SettingKey::ComName, "ComName", false},
-        {SettingKey::NewVersion, "NewVersion", false},
-        {SettingKey::LngCr, "LngCr", false},
-        {SettingKey::BlLog, "BlLog", true},
-        {SettingKey::FirRun, "FirRun", true},
-        {SettingKey::DisPassword, "DisPassword", true},
-        {SettingKey::Restart, "Restart", true},
-        {SettingKey::ExeName, "ExeName", false},
-        {SettingKey::FrNewVersion, "FrNewVersion", true},
-        {SettingKey::DBbackup, "DBbackup", false},
-        {SettingKey::DevConnectTimeout, "DevConnectTimeout", true},
-        {SettingKey::DevReadTimeout, "DevReadTimeout", true},
-        {SettingKey::DevServerPort, "DevServerPort", true},
-        {SettingKey::SearchBroadcast, "SearchBroadcast", false},
-        {SettingKey::SearchPort, "SearchPort", true},
-        {SettingKey::SearchLocalPort, "SearchLocalPort", true},
-        {SettingKey::TerminalUser, "TerminalUser", false},
-        {SettingKey::TerminalPassword, "TerminalPassword", false},
-        {SettingKey::ExportFolder, "ExportFolder", false},
+        {SettingKey::Language, "Language", QStringLiteral("English")},
+        {SettingKey::DBConnection, "DBConnection", QString(), databaseInProgramFolder},
+        {SettingKey::DateFormatList, "DateFormatList", QStringLiteral("yyyy-MM-dd,yyyy/MM/dd")},
+        {SettingKey::DateFormat, "DateFormat", 0},
+        {SettingKey::SalarType, "SalarType", 0},
+        {SettingKey::WeekStart, "WeekStart", 0},
+        {SettingKey::UserName, "UserName", QString()},
+        {SettingKey::ComName, "ComName", QStringLiteral("Morla")},
+        {SettingKey::NewVersion, "NewVersion", QString()},
+        {SettingKey::LngCr, "LngCr", QString()},
+        {SettingKey::BlLog, "BlLog", 0},
+        {SettingKey::FirRun, "FirRun", 0},
+        {SettingKey::DisPassword, "DisPassword", 0},
+        {SettingKey::Restart, "Restart", 0},
+        {SettingKey::ExeName, "ExeName", QString()},
+        {SettingKey::FrNewVersion, "FrNewVersion", 0},
+        {SettingKey::DBbackup, "DBbackup", QString()},
+        {SettingKey::DevConnectTimeout, "DevConnectTimeout", 3000},
+        {SettingKey::DevReadTimeout, "DevReadTimeout", 8000},
+        {SettingKey::DevServerPort, "DevServerPort", 5010},
+        {SettingKey::SearchBroadcast, "SearchBroadcast", QStringLiteral("255.255.255.255")},
+        {SettingKey::SearchPort, "SearchPort", 5050},
+        {SettingKey::SearchLocalPort, "SearchLocalPort", 5060},
+        {SettingKey::TerminalUser, "TerminalUser", QStringLiteral("0")},
+        {SettingKey::TerminalPassword, "TerminalPassword", QStringLiteral("90417")},
+        {SettingKey::ExportFolder, "ExportFolder", QString()},
     };
     return table;
 }
 
+const SettingInfo &settingInfo(SettingKey key)
+{
+    static const QHash<SettingKey, const SettingInfo *> byKey = [] {
+        QHash<SettingKey, const SettingInfo *> index;
+        for (const SettingInfo &row : settingTable())
+            index.insert(row.key, &row);
+        return index;
+    }();
+    return *byKey.value(key);
+}
+
 QString settingName(SettingKey key)
 {
-    return QString::fromLatin1(settingTable().at(static_cast<int>(key)).name);
+    return QString::fromLatin1(settingInfo(key).name);
 }
 
 bool settingIsInteger(SettingKey key)
 {
-    return settingTable().at(static_cast<int>(key)).isInteger;
+    return settingInfo(key).defaultValue.typeId() == QMetaType::Int;
 }
 
 QVariant settingDefault(SettingKey key)
 {
-    switch (key) {
-    case SettingKey::Language:
-        return QStringLiteral("English");
-    case SettingKey::DBConnection:
-        return QStringLiteral("Provider=SQLite;Data Source=") + G_AppPath + QStringLiteral("VOX_Lite.db");
-    case SettingKey::DateFormatList:
-        return QStringLiteral("yyyy-MM-dd,yyyy/MM/dd");
-    case SettingKey::ComName:
-        return QStringLiteral("Morla");
-    case SettingKey::DevConnectTimeout:
-        return 3000;
-    case SettingKey::DevReadTimeout:
-        return 8000;
-    case SettingKey::DevServerPort:
-        return 5010;
-    case SettingKey::SearchBroadcast:
-        return QStringLiteral("255.255.255.255");
-    case SettingKey::SearchPort:
-        return 5050;
-    case SettingKey::SearchLocalPort:
-        return 5060;
-    case SettingKey::TerminalUser:
-        return QStringLiteral("0");
-    case SettingKey::TerminalPassword:
-        return QStringLiteral("90417");
-    default:
-        return settingIsInteger(key) ? QVariant(0) : QVariant(QString());
-    }
+    const SettingInfo &row = settingInfo(key);
+    return row.computedDefault ? QVariant(row.computedDefault()) : row.defaultValue;
 }

@@ -35,17 +35,26 @@ enum class SettingKey {
     ExportFolder,      // where the last exported file went; save dialogs start there
 };
 
+// The last key, for walking them all.
+inline constexpr SettingKey LastSettingKey = SettingKey::ExportFolder;
+
+// One row of the key table: the key's name in the file and its built-in default (a
+// QString for text keys, an int for integer keys). A default that depends on where the
+// program runs is computed by `computedDefault` instead.
 struct SettingInfo
 {
     SettingKey key;
     const char *name;
-    bool isInteger;
+    QVariant defaultValue;
+    QString (*computedDefault)() = nullptr;
 };
 
-// Every key of the table, in the order above.
+// Every key, one row each, in no particular order.
 const QList<SettingInfo> &settingTable();
+// The row of a key.
+const SettingInfo &settingInfo(SettingKey key);
 QString settingName(SettingKey key);
 bool settingIsInteger(SettingKey key);
-// The built-in default: a QString for text keys, an int for integer keys. The connection
-// default names the database in the current program folder, so set G_AppPath first.
+// The built-in default. The connection default names the database in the current
+// program folder, so set G_AppPath first.
 QVariant settingDefault(SettingKey key);

@@ -3,6 +3,7 @@
 #include "csvwriter.h"
 #include "datehelpers.h"
 #include "dm.h"
+#include "employees.h"
 #include "filedialogs.h"
 #include "formtranslator.h"
 #include "globallists.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -179,7 +179,8 @@ void TReportScreen::showEvent(QShowEvent *event)
     m_from->setDisplayFormat(G_ShortDateFormat);
     m_to->setDisplayFormat(G_ShortDateFormat);
     proposeDates();
-    m_rules.load(m_salaryType);
+    if (const DbResult loaded = m_rules.load(DM->con1(), m_salaryType); !loaded)
+        MessageBox::notice(this, loaded.message());
     m_dept->clear();
     m_dept->addItems(G_DeptList.names());
     m_dept->setCurrentIndex(0);
@@ -201,7 +202,9 @@ void TReportScreen::LoadEmployees(bool refill)
     const qint64 dept = G_DeptList.isEmpty() || m_dept->currentIndex() < 0 ? 0 : G_DeptList.value(m_dept->currentIndex()).toLongLong();
     const QString text = employeeFilterText();
     const bool byName = !refill && text != G_Msg(4) && text.compare(m_employee->itemText(0), Qt::CaseInsensitive) != 0;
-    m_model->load(AttendanceRun::employeeQuery(dept, byName ? text : QString()));
+    const DbResult listed = m_model->load(Employees(DM->con1()).select(AttendanceRun::employeeFilter(dept, byName ? text : QString())));
+    if (!listed)
+        MessageBox::notice(this, listed.message());
     if (refill) {
         m_loading = true;
         m_employee->clear();
@@ -273,22 +276,21 @@ void TReportScreen::RunReport()
     m_run->setEnabled(false);
     m_grid->setUpdatesEnabled(false);
     beginWork();
-    AttendanceRun run(m_salaryType);
+    AttendanceInputs inputs = AttendanceInputs::ofProgram();
+    inputs.salaryType = m_salaryType;
+    AttendanceRun run(inputs);
     // A cancelled or failed run leaves the last finished one in place.
     ReportTables fresh;
-    QString error;
-    const bool ok = run.run(employees, from, to, fresh,
-                            [this, &run](int percent) {
-                                if (!step(percent))
-                                    run.requestInterruption();
-                            },
-                            &error);
+    const DbResult ran = run.run(employees, from, to, fresh, [this, &run](int percent) {
+        if (!step(percent))
+            run.requestInterruption();
+    });
     endWork();
     m_grid->setUpdatesEnabled(true);
     m_run->setEnabled(true);
-    if (!ok) {
+    if (!ran) {
         if (!run.wasInterrupted())
-            MessageBox::notice(this, error);
+            MessageBox::notice(this, ran.message());
         return;
     }
     m_tables = std::move(fresh);

@@ -37,6 +37,7 @@ QStringList project(const MemTable &table, const QStringList &fields)
     return rows;
 }
 
+// Everything the calculation reads is given here; no setting or list of the program is set.
 struct CalcBench
 {
     CalcBench(int salaryType)
@@ -45,25 +46,30 @@ struct CalcBench
         G_LoadLanguage();
         G_DateFormatList = {QStringLiteral("yyyy-MM-dd")};
         G_DateFormatIndex = 0;
-        G_WeekStart = 0;
-        G_SalaryType = salaryType;
-        G_CompanyName = QStringLiteral("Morla");
-        G_LoadDepartments();
+        inputs.db = dm.con1();
+        inputs.salaryType = salaryType;
+        inputs.weekStart = 0;
+        inputs.dayNames = QStringList{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        inputs.departments.set(QStringLiteral("Morla"), QStringLiteral("0"));
+        inputs.companyName = QStringLiteral("Morla");
+        inputs.today = [] { return QDate(2026, 3, 9); };
         execSql(QStringLiteral("insert into userinfo (usercode,name,classid,pay) values (1,'Ann',1,10)"));
     }
     ReportTables run(const QString &from, const QString &to)
     {
         ReportTables tables;
-        AttendanceRun calculation(G_SalaryType);
-        QString error;
-        const bool ok = calculation.run(AttendanceRun::employees(0, QString()), QDate::fromString(from, Qt::ISODate),
-                                        QDate::fromString(to, Qt::ISODate), tables, {}, &error);
-        if (!ok)
-            qWarning() << error;
+        AttendanceRun calculation(inputs);
+        QList<ReportEmployee> employees;
+        DbResult result = AttendanceRun::employees(dm.con1(), 0, QString(), &employees);
+        if (result)
+            result = calculation.run(employees, QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), tables);
+        if (!result)
+            qWarning() << result.message();
         return tables;
     }
     TestHome home;
     TDM dm;
+    AttendanceInputs inputs;
 };
 
 const QString hourlyRule = QStringLiteral(
@@ -207,7 +213,7 @@ private slots:
         QFETCH(QString, weeks);
         QFETCH(QString, work);
         CalcBench bench(0);
-        G_WeekStart = weekStart;
+        bench.inputs.weekStart = weekStart;
         execSql(hourlyRule.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("40"), QStringLiteral("1"), QStringLiteral("0")));
         for (int d = 1; d <= 14; ++d) {
             const QString day = QStringLiteral("2026-03-%1").arg(d, 2, 10, QLatin1Char('0'));
@@ -217,7 +223,7 @@ private slots:
         const ReportTables tables = bench.run(QStringLiteral("2026-03-01"), QStringLiteral("2026-03-14"));
         QCOMPARE(project(tables.MemUClass, {"WeekINC"}).join(QString()), weeks);
         QCOMPARE(project(tables.MemUClass, {"WorkHours"}).join(QLatin1Char(' ')), work);
-        const QString firstDay = G_List(9).value(weekStart);
+        const QString firstDay = bench.inputs.dayNames.value(weekStart);
         QStringList marks;
         for (int d = 0; d < 14; ++d)
             marks << (d % 7 == weekStart ? firstDay : QString());
@@ -360,6 +366,49 @@ private slots:
                               "2026-03-06|||", "2026-03-07|Sun||"}));
         QCOMPARE(project(tables.MemUser, {"Duty", "Actual", "Absence", "Late", "Early", "OverTime", "BusinessTime", "LeaveTime", "WorkHours"}),
                  QStringList{"5|3|2|0.51|0|0|16|8|23.49"});
+    }
+
+    // Week start, day names, departments and today come from the caller, not from the
+    // program's settings.
+    void inputsComeFromTheCaller()
+    {
+        CalcBench bench(0);
+        G_WeekStart = 3;
+        G_CompanyName = QStringLiteral("Elsewhere");
+        bench.inputs.weekStart = 1;
+        bench.inputs.dayNames = QStringList{"D0", "D1", "D2", "D3", "D4", "D5", "D6"};
+        bench.inputs.departments.set(QStringLiteral("Ops"), QStringLiteral("5"));
+        bench.inputs.today = [] { return QDate(2030, 6, 1); };
+        execSql(QStringLiteral("update userinfo set deptid = 5"));
+        execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Fair','2001-06-04 00:00:00',1,1)"));
+        const ReportTables tables = bench.run(QStringLiteral("2030-06-02"), QStringLiteral("2030-06-04"));
+        QCOMPARE(project(tables.MemTemp, {"Udate", "Weekday", "FirstDay", "HoliDay"}),
+                 (QStringList{"2030-06-02|D0||", "2030-06-03|D1|D1|", "2030-06-04|D2||Fair"}));
+        QCOMPARE(project(tables.MemUser, {"DeptName"}), QStringList{"Ops"});
+        G_WeekStart = 0;
+    }
+
+    void refusedReadStopsTheRun_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("salaryType");
+        QTest::newRow("punches") << "Checkinout" << 0;
+        QTest::newRow("rules") << "Scheduled0" << 0;
+        QTest::newRow("holidays") << "Holiday" << 0;
+        QTest::newRow("leave") << "UserLeave" << 1;
+    }
+    void refusedReadStopsTheRun()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, salaryType);
+        CalcBench bench(salaryType);
+        QList<ReportEmployee> employees;
+        QVERIFY(AttendanceRun::employees(bench.dm.con1(), 0, QString(), &employees));
+        execSql(QStringLiteral("alter table %1 rename to gone").arg(table));
+        ReportTables tables;
+        const DbResult result = AttendanceRun(bench.inputs).run(employees, QDate(2026, 3, 2), QDate(2026, 3, 3), tables);
+        QVERIFY(!result);
+        QVERIFY2(result.message().contains(table, Qt::CaseInsensitive), qPrintable(result.message()));
     }
 
     void shiftFromEqualsToComputesNoDay()

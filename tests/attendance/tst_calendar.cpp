@@ -38,10 +38,10 @@ private slots:
         execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Late',0)"));
         execSql(QStringLiteral("insert into Scheduled1 (ClassName,DefaultRules) values ('Shift',1)"));
         RuleBook book;
-        QVERIFY(book.load(0));
+        QVERIFY(book.load(dm.con1(), 0));
         const QSqlRecord *found = book.ruleFor(classId);
         QCOMPARE(found ? found->value(QStringLiteral("ClassName")).toString() : QString(), rule);
-        QVERIFY(book.load(1)); // the other kind
+        QVERIFY(book.load(dm.con1(), 1)); // the other kind
         QCOMPARE(book.ruleFor(classId)->value(QStringLiteral("ClassName")).toString(), QStringLiteral("Shift"));
     }
 
@@ -75,7 +75,7 @@ private slots:
         execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Old','2001-06-02 00:00:00',1,1)"));
         execSql(QStringLiteral("insert into Holiday (Name,BDate,Days,PerYear) values ('Leap','2024-02-29 00:00:00',1,1)"));
         HolidayCalendar calendar;
-        QVERIFY(calendar.load(2026));
+        QVERIFY(calendar.load(dm.con1(), 2026));
         const QString found = calendar.holidayOn(QDate::fromString(day, Qt::ISODate));
         QCOMPARE(found.isNull() ? QStringLiteral("-") : found, holiday);
     }

@@ -5,6 +5,7 @@
 #include "globallists.h"
 #include "language.h"
 #include "memtable.h"
+#include "listloaders.h"
 #include "reportfunctions.h"
 #include "reportlayouts.h"
 #include "reportpaginator.h"
@@ -36,7 +37,7 @@ ReportTables fixtureRun(int salaryType)
     G_WeekStart = 0;
     G_CompanyName = QStringLiteral("Morla");
     execSql(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
-    G_LoadDepartments();
+    QTest::qVerify(G_LoadDepartments().ok(), "G_LoadDepartments()", "", __FILE__, __LINE__); // no return: the caller wants a value
     execSql(QStringLiteral("insert into Scheduled0 (ClassName,WeekDay,OverTimeBl,OverTimeHourse,RegularPayRate,OverTimePayRate,RoundClock,DefaultRules) "
                         "values ('Std',65,1,8,1,1.5,15,1)"));
     execSql(QStringLiteral("insert into Scheduled1 (ClassName,WeekDay,OnDuty,OffDuty,BLRTR,RTR,BlInOvertime,InOvertime,BlOutOverTime,OutOverTime,DefaultRules) "
@@ -50,8 +51,15 @@ ReportTables fixtureRun(int salaryType)
     execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-03 09:20:00',1)"));
     execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-03 17:00:00',1)"));
     ReportTables tables;
-    AttendanceRun run(salaryType);
-    run.run(AttendanceRun::employees(0, QString()), QDate(2026, 3, 1), salaryType == 1 ? QDate(2026, 3, 8) : QDate(2026, 3, 7), tables);
+    AttendanceInputs inputs = AttendanceInputs::ofProgram();
+    inputs.salaryType = salaryType;
+    inputs.today = [] { return QDate(2026, 3, 9); };
+    QList<ReportEmployee> employees;
+    DbResult result = AttendanceRun::employees(DM->con1(), 0, QString(), &employees);
+    if (result)
+        result = AttendanceRun(inputs).run(employees, QDate(2026, 3, 1), salaryType == 1 ? QDate(2026, 3, 8) : QDate(2026, 3, 7), tables);
+    if (!result)
+        qWarning() << result.message(); // the comparisons that follow fail
     return tables;
 }
 
@@ -67,7 +75,7 @@ ReportTables goldenRun(int salaryType)
     G_SalaryType = salaryType;
     G_CompanyName = QStringLiteral("Morla");
     execSql(QStringLiteral("insert into Dept (DeptName) values ('Sales')"));
-    G_LoadDepartments();
+    QTest::qVerify(G_LoadDepartments().ok(), "G_LoadDepartments()", "", __FILE__, __LINE__); // no return: the caller wants a value
     execSql(QStringLiteral("insert into Scheduled0 (ClassName,WeekDay,OverTimeBl,OverTimeHourse,RegularPayRate,OverTimePayRate,RoundClock,DefaultRules) "
                            "values ('Std',65,1,8,1,1.5,15,1)"));
     // A rest time that is not whole hours.
@@ -108,8 +116,15 @@ ReportTables goldenRun(int salaryType)
         punches(112, "2026-03-12", {"08:00", "16:45"});
     }
     ReportTables tables;
-    AttendanceRun run(salaryType);
-    run.run(AttendanceRun::employees(0, QString()), QDate(2026, 3, 1), salaryType == 1 ? QDate(2026, 3, 8) : QDate(2026, 3, 14), tables);
+    AttendanceInputs inputs = AttendanceInputs::ofProgram();
+    inputs.salaryType = salaryType;
+    inputs.today = [] { return QDate(2026, 3, 20); };
+    QList<ReportEmployee> employees;
+    DbResult result = AttendanceRun::employees(DM->con1(), 0, QString(), &employees);
+    if (result)
+        result = AttendanceRun(inputs).run(employees, QDate(2026, 3, 1), salaryType == 1 ? QDate(2026, 3, 8) : QDate(2026, 3, 14), tables);
+    if (!result)
+        qWarning() << result.message(); // the comparisons that follow fail
     return tables;
 }
 

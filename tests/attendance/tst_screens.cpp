@@ -2,6 +2,7 @@
 #include "filedialogs.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "querygridmodel.h"
 #include "recordinghost.h"
@@ -42,7 +43,7 @@ struct ScreenBench
         execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (2,'Bob Ray',0)"));
         execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 08:00:00',1)"));
         execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2026-03-02 12:00:00',1)"));
-        G_LoadDepartments();
+        QVERIFY(G_LoadDepartments());
     }
     TestHome home;
     TDM dm;

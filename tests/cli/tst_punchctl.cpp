@@ -1,14 +1,23 @@
 #include "dm.h"
+#include "fixtures.h"
+#include "programfolderlock.h"
 #include "settings.h"
 #include "simserver.h"
+#include "sqlhelpers.h"
 #include "terminalsimulator.h"
 #include "testhome.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,13 +28,40 @@ struct Run
     QString err;
 };
 
-Run punchctl(const QString &home, const QStringList &arguments)
+// Runs punchctl; as `asNobody` under the unprivileged user, so file permissions hold even
+// when the tests run as root.
+Run punchctl(const QString &home, const QStringList &arguments, bool asNobody = false)
 {
     QProcess process;
+    if (asNobody && ::geteuid() == 0) {
+        process.setChildProcessModifier([] {
+            const gid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(126);
+        });
+    }
     process.start(QStringLiteral(PUNCHCTL_PATH), QStringList{QStringLiteral("--home"), home} + arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Hands the folder and everything in it to the unprivileged user (when we are root).
+bool giveToNobody(const QString &folder)
+{
+    if (::geteuid() != 0)
+        return true;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    bool ok = ::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0;
+    while (entries.hasNext())
+        ok = ::chown(QFile::encodeName(entries.next()).constData(), 65534, 65534) == 0 && ok;
+    return ok;
 }
 
 } // namespace
@@ -53,6 +89,39 @@ private slots:
             QVERIFY2(tables.contains(QString::fromLatin1(table), Qt::CaseInsensitive), table);
     }
 
+    void layoutUpgradedOnStart_data()
+    {
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // stdout then stderr
+        QTest::newRow("upgrade-db says what it did")
+            << QString() << QStringList{"upgrade-db"} << 0
+            << "Step 1: the punch key covers the whole record, so two different records of one second are both kept\n"
+               "The database %1 was upgraded from layout 0 to layout 1. "
+               "A copy of the file as it was before the upgrade is kept at %1.before-1.\n";
+        QTest::newRow("any command upgrades first") << QString() << QStringList{"device", "list"} << 0 << "was upgraded from layout 0 to layout 1";
+        QTest::newRow("newer layout refused") << "PRAGMA user_version = 5" << QStringList{"upgrade-db"} << 1
+                                              << "has layout 5, which is newer than this program knows (layout 1)";
+    }
+    void layoutUpgradedOnStart()
+    {
+        QFETCH(QString, prepare);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        TestHome home;
+        QVERIFY(home.installDatabase(QStringLiteral(LAYOUT_ZERO_DATABASE)));
+        if (!prepare.isEmpty())
+            QVERIFY(execOnFile(home.databasePath(), prepare));
+        const Run run = punchctl(home.path(), arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2((run.out + run.err).contains(said.arg(home.databasePath())), qPrintable(run.out + run.err));
+        QCOMPARE(QFile::exists(home.databasePath() + QStringLiteral(".before-1")), status == 0);
+        if (status == 0)
+            QVERIFY(punchctl(home.path(), {"upgrade-db"}).out.endsWith(QStringLiteral("has layout 1; nothing to upgrade.\n")));
+    }
+
     void deviceAddRefusesBadInput_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -78,13 +147,22 @@ private slots:
         QCOMPARE(punchctl(home.path(), {"device", "list"}).out, QStringLiteral("5\tGate\tUSB\n"));
     }
 
+    void downloadTwiceWithoutDuplicates_data()
+    {
+        QTest::addColumn<int>("doublePressEvery");
+        QTest::addColumn<int>("distinctSeconds");
+        QTest::newRow("one record a second") << 0 << 60;
+        QTest::newRow("every tenth a double press") << 10 << 54;
+    }
     void downloadTwiceWithoutDuplicates()
     {
+        QFETCH(int, doublePressEvery);
+        QFETCH(int, distinctSeconds);
         TestHome home;
         QVERIFY(home.createDatabase());
         TerminalState state;
         state.deviceNumber = 4;
-        state.generatePunches(60);
+        state.generatePunches(60, doublePressEvery);
         TerminalSimulator terminal(state);
         SimServerThread server(terminal);
         const quint16 port = server.startServing();
@@ -104,8 +182,24 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("select count(*), count(distinct Userid || CheckTime), min(Sensorid) from Checkinout")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 60);
-        QCOMPARE(q.value(1).toInt(), 60);
+        QCOMPARE(q.value(1).toInt(), distinctSeconds);
         QCOMPARE(q.value(2).toInt(), 4);
+    }
+
+    void reportFailsWhenTheEmployeesCannotBeRead()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        {
+            TDM dm;
+            QVERIFY(dm.connectTo(G_DBConnection));
+            QVERIFY(QSqlQuery(dm.con1()).exec(QStringLiteral("alter table userinfo rename to staff")));
+        }
+        const QTemporaryDir out;
+        const Run run = punchctl(home.path(), {"report", "--from", "2026-03-01", "--to", "2026-03-07", "--tables", out.path()});
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(QStringLiteral("userinfo")), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out.path() + QStringLiteral("/MemUser.csv")));
     }
 
     void reportTablesAndLayouts()
@@ -167,6 +261,20 @@ private slots:
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("MemUser.csv"))));
     }
 
+    void jobsWaitForARenumbering()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        {
+            const ProgramFolderLock renumbering(home.path(), ProgramFolderLock::Mode::Exclusive);
+            QCOMPARE(renumbering.state(), ProgramFolderLock::State::Held);
+            const Run refused = punchctl(home.path(), {"device", "list"});
+            QCOMPARE(refused.status, 1);
+            QVERIFY2(refused.err.contains(QStringLiteral("Idmover is renumbering")), qPrintable(refused.err));
+        }
+        QCOMPARE(punchctl(home.path(), {"device", "list"}).status, 0);
+    }
+
     void searchOverLoopback()
     {
         TestHome home;
@@ -214,6 +322,93 @@ private slots:
         QCOMPARE(q.value(0).toString(), QStringLiteral("Gus"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("77"));
         QVERIFY(punchctl(home.path(), {"udisk", "import", "--root", drive.path() + QStringLiteral("/missing")}).status != 0);
+    }
+
+    // A backup from cron, the database damaged, a restore: every punch is back.
+    void backupAndRestoreAfterDamage()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QVERIFY(execOnFile(home.databasePath(), QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (5,'2026-03-02 08:00:00',1)")));
+        home.writeSetting(QStringLiteral("DateFormat"), QStringLiteral("1"));
+        const Run backup = punchctl(home.path(), {"backup"});
+        QCOMPARE(backup.status, 0);
+        const QString file = home.path() + QStringLiteral("DBbackup/VOX_Lite.db");
+        QVERIFY2(backup.out.startsWith(QStringLiteral("Backed up %1 to %2 at ").arg(home.databasePath(), file)), qPrintable(backup.out));
+        const QString time = G_ReadSettingText(SettingKey::DBbackup);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(time).hasMatch(), qPrintable(time));
+        QVERIFY(backup.out.endsWith(time + QLatin1Char('\n')));
+
+        QFile live(home.databasePath());
+        QVERIFY(live.open(QIODevice::ReadWrite));
+        live.seek(0);
+        live.write(QByteArray(4096, '\0'));
+        live.close();
+        QVERIFY(punchctl(home.path(), {"device", "list"}).status != 0);
+        const Run restore = punchctl(home.path(), {"restore"});
+        QCOMPARE(restore.status, 0);
+        QCOMPARE(restore.out, QStringLiteral("Restored %1 from %2\n").arg(home.databasePath(), file));
+        QVERIFY(restore.err.contains(QStringLiteral("restoring 100%")));
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        QCOMPARE(queryRows(QStringLiteral("select Userid, CheckTime from Checkinout")), QStringList{"5|2026-03-02 08:00:00"});
+    }
+
+    void backupElsewhereLeavesTheLastBackupAlone()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QTemporaryDir drive;
+        const QString copy = drive.filePath(QStringLiteral("punchbook.db"));
+        QCOMPARE(punchctl(home.path(), {"backup", "--out", copy}).status, 0);
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(!QFile::exists(home.path() + QStringLiteral("DBbackup")));
+        QCOMPARE(G_ReadSettingText(SettingKey::DBbackup), QString());
+        const Run restore = punchctl(home.path(), {"restore", "--from", copy});
+        QCOMPARE(restore.status, 0);
+        const Run missing = punchctl(home.path(), {"backup", "--out", drive.filePath(QStringLiteral("unplugged/punchbook.db"))});
+        QCOMPARE(missing.status, 1);
+        QVERIFY2(missing.err.contains(QStringLiteral("was not written")), qPrintable(missing.err));
+    }
+
+    void backupIntoReadOnlyFolderKeepsTheOldOne()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QCOMPARE(punchctl(home.path(), {"backup"}).status, 0);
+        const QString folder = home.path() + QStringLiteral("DBbackup");
+        const QByteArray previous = fileBytes(folder + QStringLiteral("/VOX_Lite.db"));
+        const QString time = G_ReadSettingText(SettingKey::DBbackup);
+        QVERIFY(giveToNobody(home.path()));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const Run run = punchctl(home.path(), {"backup"}, true);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("was not written")) && run.err.contains(QStringLiteral("Permission denied")), qPrintable(run.err));
+        QVERIFY(fileBytes(folder + QStringLiteral("/VOX_Lite.db")) == previous);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"VOX_Lite.db"});
+        QCOMPARE(G_ReadSettingText(SettingKey::DBbackup), time);
+    }
+
+    void restoreRefusedWhilePunchbookRuns()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QCOMPARE(punchctl(home.path(), {"backup"}).status, 0);
+        const QString standIn = home.path() + QStringLiteral("Punchbook");
+        QVERIFY(QFile::copy(QStringLiteral(STANDIN), standIn));
+        QVERIFY(QFile::setPermissions(standIn, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QProcess running;
+        running.start(standIn, {QStringLiteral("run")});
+        QVERIFY(running.waitForStarted());
+        const qint64 pid = running.processId();
+        const QByteArray live = fileBytes(home.databasePath());
+        const Run run = punchctl(home.path(), {"restore"});
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Punchbook is running on this program folder (process %1)").arg(pid)), qPrintable(run.err));
+        QVERIFY(fileBytes(home.databasePath()) == live);
     }
 
     void failedTerminalMakesTheRunFail()

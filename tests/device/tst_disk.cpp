@@ -1,6 +1,7 @@
 #include "bytefields.h"
 #include "dm.h"
 #include "dmdevice.h"
+#include "refusals.h"
 #include "sqlhelpers.h"
 #include "testhome.h"
 
@@ -73,6 +74,24 @@ private slots:
         QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout")), QStringList{"3"});
     }
 
+    void recordsOfOneSecondFromADrive()
+    {
+        DiskBench bench;
+        // The drive format keeps the open-door bit apart from the check type: a record that
+        // differs only there is still another record.
+        const QString file = bench.root() + QStringLiteral("MORLA-C/3BAK.KQ");
+        writeFile(file, be(4, 3) + punch(5, 60, 0x01, 0) + punch(5, 60, 0x81, 0) + punch(5, 60, 0x01, 7) + punch(5, 60, 0x01, 0));
+        DownloadTally tally;
+        QVERIFY(bench.module.ImportRecordsFromDisk(file, &tally));
+        QCOMPARE(tally.stored, 3);
+        QCOMPARE(tally.alreadyThere, 1);
+        QVERIFY(bench.module.ImportRecordsFromDisk(file, &tally));
+        QCOMPARE(tally.stored, 0);
+        QCOMPARE(tally.alreadyThere, 4);
+        QCOMPARE(queryRows(QStringLiteral("select CheckType,OpenDoorFlag,WorkCode from Checkinout order by id")),
+                 (QStringList{"1|0|0", "1|1|0", "1|0|7"}));
+    }
+
     void userFormats_data()
     {
         QTest::addColumn<QString>("file");
@@ -122,6 +141,31 @@ private slots:
         QVERIFY(bench.module.ImportFingersFromDisk(files.first()));
         QVERIFY(bench.module.ImportFingersFromDisk(files.first())); // replaced, not doubled
         QCOMPARE(queryRows(QStringLiteral("select usercode,fid,length(fdata) from userfinger order by fid")), (QStringList{"8|1|338", "8|2|338"}));
+    }
+
+    // An import whose rows cannot be made safe on disk reports failure and leaves nothing.
+    void importWhoseCommitIsRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("employees") << "MORLA-C/YG"
+                                   << QByteArray("\xA5\x01\x25", 3) + be(1, 3) + be(44, 5) + be(0xFFFFFF, 3) + be(0xFFFFFFFF, 4)
+                                          + QByteArray("Eve").leftJustified(64, '\0') + QByteArray(6, '\0');
+        QTest::newRow("templates") << "MORLA-C/zw" << be(1, 3) + be(8, 5) + be(1, 1) + QByteArray(338, '\x11');
+    }
+    void importWhoseCommitIsRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        DiskBench bench;
+        writeFile(bench.root() + file, bytes);
+        const QStringList before = databaseSnapshot();
+        OtherConnectionHolding reader(bench.home.databasePath(), OtherConnectionHolding::Reading);
+        const bool imported = file.endsWith(QLatin1String("YG")) ? bench.module.ImportUsersFromDisk(bench.root() + file)
+                                                                  : bench.module.ImportFingersFromDisk(bench.root() + file);
+        QVERIFY(!imported);
+        reader.release();
+        QCOMPARE(databaseSnapshot(), before);
     }
 
     void exportWritesThreeUserFilesAndThreeTemplateFiles()

@@ -110,6 +110,53 @@ private slots:
         QVERIFY(q.value(7).isNull());
     }
 
+    // A terminal may log two records of one employee in one second (a double press): both
+    // are stored when they differ in anything, and a second full download stores nothing.
+    void recordsOfOneSecond_data()
+    {
+        QTest::addColumn<int>("checkType");
+        QTest::addColumn<int>("backCode");
+        QTest::addColumn<int>("workCode");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("other check type") << 1 << 0 << 0 << 2;
+        QTest::newRow("open-door bit") << 0x80 << 0 << 0 << 2;
+        QTest::newRow("other back code") << 0 << 4 << 0 << 2;
+        QTest::newRow("other work code") << 0 << 0 << 3 << 2;
+        QTest::newRow("the same record twice") << 0 << 0 << 0 << 1;
+    }
+    void recordsOfOneSecond()
+    {
+        QFETCH(int, checkType);
+        QFETCH(int, backCode);
+        QFETCH(int, workCode);
+        QFETCH(int, stored);
+        DeviceBench bench;
+        LanTerminal lan;
+        TerminalState state = lan.terminal.state();
+        SimPunch first;
+        first.record.userId = 7;
+        first.record.checkTime = DateTimeValue::fromDbText(QStringLiteral("2026-03-02 08:00:00")).value();
+        SimPunch second = first;
+        second.record.checkType = checkType;
+        second.record.backCode = backCode;
+        second.record.workCode = workCode;
+        state.punches << first << second;
+        // Through the state file, which must keep both as well.
+        const QString path = bench.home.path() + QStringLiteral("sim.json");
+        QVERIFY(state.save(path));
+        QVERIFY(TerminalState::load(path, state));
+        lan.terminal.setState(state);
+        for (const int round : {0, 1}) {
+            QVERIFY(bench.module.OpenComm(&lan.device));
+            DownloadTally tally;
+            QVERIFY(bench.module.TDownRecord(&lan.device, true, &tally));
+            QCOMPARE(tally.stored, round == 0 ? stored : 0);
+            QCOMPARE(tally.alreadyThere, round == 0 ? 2 - stored : 2);
+        }
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout where Userid = 7 and CheckTime = '2026-03-02 08:00:00'")),
+                 stored);
+    }
+
     void nothingMarkedReadThatDidNotArrive_data()
     {
         QTest::addColumn<bool>("emptyBatches");

@@ -1,4 +1,5 @@
 #include "globallists.h"
+#include "listloaders.h"
 #include "lanterminal.h"
 #include "logs.h"
 #include "settings.h"
@@ -78,7 +79,7 @@ private slots:
     {
         DeviceBench bench;
         G_CompanyName = QStringLiteral("Morla");
-        G_LoadDepartments();
+        QVERIFY(G_LoadDepartments());
         LanTerminal lan;
         TerminalState state = lan.terminal.state();
         auto user = [](qint64 code, const QString &name, const QString &pwd) {

@@ -8,6 +8,7 @@
 #include "dmdevice.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "recordinghost.h"
 #include "simserver.h"
@@ -62,7 +63,7 @@ struct PanelBench
 
     TfrmDevices *showPanel()
     {
-        G_LoadDevices();
+        QTest::qVerify(G_LoadDevices().ok(), "G_LoadDevices()", "", __FILE__, __LINE__); // no return: the caller wants a value
         panel = std::make_unique<TfrmDevices>(&host);
         host.devices = panel.get();
         panel->show();

@@ -44,7 +44,7 @@ private slots:
         QFETCH(bool, added);
         PanelBench bench;
         bench.addDevice(1, QStringLiteral("Gate"), 1, 5010);
-        G_LoadDevices();
+        QVERIFY(G_LoadDevices());
         RecordingHost host;
         TfrmDevices section(&host);
         TfrmNewDevice dialog(&section);
@@ -90,7 +90,7 @@ private slots:
     {
         PanelBench bench;
         bench.addDevice(4, QStringLiteral("Remote"), 2, 6000);
-        G_LoadDevices();
+        QVERIFY(G_LoadDevices());
         TfrmNewDevice dialog(nullptr);
         QTimer::singleShot(0, &dialog, [&dialog] {
             QVERIFY(dialog.lanButton()->isChecked());
@@ -106,7 +106,7 @@ private slots:
         PanelBench bench;
         SimTerminal sim(1);
         bench.addDevice(1, QStringLiteral("Gate"), 1, sim.port);
-        G_LoadDevices();
+        QVERIFY(G_LoadDevices());
         TFrmNetInfo dialog;
         QTimer::singleShot(0, &dialog, [&dialog] {
             QCOMPARE(dialog.macEdit()->text(), QStringLiteral("00-1A-2B-3C-4D-5E"));

@@ -4,9 +4,11 @@
 #include "employee.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "querygridmodel.h"
 #include "recordinghost.h"
+#include "refusals.h"
 #include "settings.h"
 #include "sqlhelpers.h"
 #include "testhome.h"
@@ -52,8 +54,8 @@ struct EmployeeBench
     }
     TfrmEmployee *show()
     {
-        G_LoadDepartments();
-        G_LoadShifts();
+        QTest::qVerify(G_LoadDepartments().ok(), "G_LoadDepartments()", "", __FILE__, __LINE__); // no return: the caller wants a value
+        QTest::qVerify(G_LoadShifts().ok(), "G_LoadShifts()", "", __FILE__, __LINE__); // no return: the caller wants a value
         screen = std::make_unique<TfrmEmployee>(&host);
         screen->show();
         return screen.get();
@@ -117,11 +119,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("message");
-        QTest::newRow("same name without card") << "4" << "Ann" << "" << "";
-        QTest::newRow("same card") << "4" << "Dan" << "111" << "Card No./Name Already exist";
-        QTest::newRow("same name with a card") << "4" << "Ann" << "555" << "Card No./Name Already exist";
-        QTest::newRow("number taken") << "2" << "Dan" << "" << "UserCode Already exist";
-        QTest::newRow("number not a number") << "4x" << "Dan" << "" << "UserCode Already exist";
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same name without card") << "4" << "Ann" << "" << "" << false;
+        QTest::newRow("same card") << "4" << "Dan" << "111" << "Card No./Name Already exist" << false;
+        QTest::newRow("same name with a card") << "4" << "Ann" << "555" << "Card No./Name Already exist" << false;
+        QTest::newRow("number taken") << "2" << "Dan" << "" << "UserCode Already exist" << false;
+        QTest::newRow("number not a number") << "4x" << "Dan" << "" << "UserCode Already exist" << false;
+        QTest::newRow("database refuses") << "4" << "Dan" << "" << RefusalText << true;
     }
     void saveRules()
     {
@@ -129,8 +133,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, card);
         QFETCH(QString, message);
+        QFETCH(bool, refused);
         EmployeeBench bench;
         bench.seed();
+        if (refused)
+            refuseStatements(QStringLiteral("userinfo"), QStringLiteral("insert"));
         TfrmEmployee *screen = bench.show();
         screen->AddEmployee();
         QCOMPARE(screen->numberEdit()->text(), QStringLiteral("4"));
@@ -139,7 +146,9 @@ private slots:
         screen->cardEdit()->setText(card);
         screen->deptCombo()->setCurrentIndex(2); // Works
         screen->SaveEmployee();
-        QCOMPARE(MessageBox::shown(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(MessageBox::shown().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) // the database's own words, or the section's message for a taken number
+            QVERIFY2(MessageBox::shown().first().endsWith(message), qPrintable(MessageBox::shown().first()));
         QCOMPARE(queryRows(QStringLiteral("select count(*) from userinfo")), QStringList{message.isEmpty() ? "4" : "3"});
         if (message.isEmpty()) {
             QCOMPARE(queryRows(QStringLiteral("select name,deptid,classid from userinfo where usercode=4")), QStringList{"Ann|2|1"});
@@ -278,6 +287,45 @@ private slots:
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Delete the department?")});
         QCOMPARE(queryRows(QStringLiteral("select DeptName from Dept")), QStringList{"Works"});
         QCOMPARE(queryRows(QStringLiteral("select usercode,deptid from userinfo order by usercode")), (QStringList{"1|0", "2|2", "3|7"}));
+    }
+
+    void refusedDepartmentWorkChangesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("changeDept");
+        QTest::newRow("department delete refused") << "Dept" << "delete" << false;
+        QTest::newRow("moving its employees refused") << "userinfo" << "update" << false;
+        QTest::newRow("change dept. refused") << "userinfo" << "update" << true;
+    }
+    void refusedDepartmentWorkChangesNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, operation);
+        QFETCH(bool, changeDept);
+        EmployeeBench bench;
+        bench.seed();
+        TfrmEmployee *screen = bench.show();
+        refuseStatements(table, operation);
+        const QStringList before = databaseSnapshot();
+        if (changeDept) {
+            screen->RowClicked(0);
+            TfrmChDept *dialog = screen->chDeptDialog();
+            QTimer::singleShot(0, dialog, [dialog] {
+                dialog->tree()->setCurrentItem(dialog->tree()->root()->child(1));
+                dialog->accept();
+            });
+            screen->ChangeDept();
+        } else {
+            screen->tree()->setCurrentItem(screen->tree()->root()->child(0));
+            MessageBox::setNextAnswers({true});
+            screen->DeleteDepartment();
+        }
+        QVERIFY(!MessageBox::shown().isEmpty());
+        QVERIFY2(MessageBox::shown().last().contains(RefusalText), qPrintable(MessageBox::shown().last()));
+        QCOMPARE(databaseSnapshot(), before);
+        screen->flushTreeRebuild();
+        QCOMPARE(screen->tree()->root()->childCount(), 2);
     }
 
     void changeDeptToTheRoot()

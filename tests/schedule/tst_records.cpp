@@ -2,9 +2,11 @@
 #include "globallists.h"
 #include "holiday.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "querygridmodel.h"
 #include "recordinghost.h"
+#include "refusals.h"
 #include "records.h"
 #include "settings.h"
 #include "sqlhelpers.h"
@@ -44,7 +46,7 @@ struct RecordsBench
         execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (1,'Ann Lee',1)"));
         execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (2,'Bob Ray',0)"));
         execSql(QStringLiteral("insert into userinfo (usercode,name,deptid) values (3,'Cy Ann',1)"));
-        G_LoadDepartments();
+        QVERIFY(G_LoadDepartments());
     }
     TestHome home;
     TDM dm;
@@ -87,7 +89,8 @@ private slots:
     void manualPunchForEveryone()
     {
         RecordsBench bench;
-        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2026-03-02 12:00:00',-1)")); // already there
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (2,'2026-03-02 12:00:00',1,-1)")); // already there
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid) values (3,'2026-03-02 12:00:00',0,-1)")); // another status
         TfrmRecords screen(&bench.host);
         screen.show();
         screen.punchDate()->setDate(QDate(2026, 3, 2));
@@ -95,9 +98,9 @@ private slots:
         screen.punchReason()->setText(QStringLiteral("forgot card"));
         screen.AddPunches();
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Success")});
-        QCOMPARE(queryRows(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout order by Userid")),
-                 (QStringList{"1|2026-03-02 12:00:00|1|-1|0|0|0|forgot card", "2|2026-03-02 12:00:00|0|-1|0|0|0|",
-                              "3|2026-03-02 12:00:00|1|-1|0|0|0|forgot card"}));
+        QCOMPARE(queryRows(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout order by Userid,CheckType")),
+                 (QStringList{"1|2026-03-02 12:00:00|1|-1|0|0|0|forgot card", "2|2026-03-02 12:00:00|1|-1|0|0|0|",
+                              "3|2026-03-02 12:00:00|0|-1|0|0|0|", "3|2026-03-02 12:00:00|1|-1|0|0|0|forgot card"}));
     }
 
     void manualPunchForOneEmployeeOrNobody_data()
@@ -162,6 +165,49 @@ private slots:
         screen.ClearExpired();
         QCOMPARE(queryRows(QStringLiteral("select CheckTime from Checkinout")), QStringList{"2015-06-01 08:00:00"});
         QCOMPARE(queryRows(QStringLiteral("select EndTime from UserLeave")), QStringList{"2015-06-02 18:00:00"});
+    }
+
+    // Every employee's row or none: a refusal for one employee shows the database's words.
+    void refusedRecordWorkChangesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("manual punch") << "Checkinout" << "insert" << "new.Userid = 3" << "punch";
+        QTest::newRow("leave") << "UserLeave" << "insert" << "new.Userid = 3" << "leave";
+        QTest::newRow("clearing leave") << "UserLeave" << "delete" << "" << "clear";
+        QTest::newRow("deleting chosen punches") << "Checkinout" << "delete" << "old.Userid = 2" << "delete";
+    }
+    void refusedRecordWorkChangesNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, operation);
+        QFETCH(QString, when);
+        QFETCH(QString, action);
+        RecordsBench bench;
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (1,'2000-01-01 08:00:00',1)"));
+        execSql(QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (2,'2000-01-01 09:00:00',1)"));
+        execSql(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime) values (1,'2000-01-01 08:00:00','2000-01-01 18:00:00')"));
+        refuseStatements(table, operation, when);
+        const QStringList before = databaseSnapshot();
+        TfrmRecords screen(&bench.host);
+        screen.show();
+        if (action == QLatin1String("punch")) {
+            screen.AddPunches();
+        } else if (action == QLatin1String("leave")) {
+            screen.typeList()->setCurrentIndex(1);
+            screen.AddLeave();
+        } else if (action == QLatin1String("clear")) {
+            screen.ClearExpired();
+        } else {
+            screen.filterDate()->setDate(QDate(2000, 1, 1));
+            screen.grid()->selectAll();
+            screen.DeleteSelected();
+        }
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY2(MessageBox::shown().first().contains(RefusalText), qPrintable(MessageBox::shown().first()));
+        QCOMPARE(databaseSnapshot(), before);
     }
 
     void holidaysAddedAndDeleted()

@@ -1,8 +1,10 @@
 #include "dm.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "messagebox.h"
 #include "recordinghost.h"
+#include "refusals.h"
 #include "scheduled0.h"
 #include "scheduled1.h"
 #include "settings.h"
@@ -92,6 +94,24 @@ private slots:
         screen.Delete(); // the last rule stays, without a question
         QCOMPARE(MessageBox::shown(), QStringList());
         QCOMPARE(queryRows(QStringLiteral("select count(*) from Scheduled0")), QStringList{"1"});
+    }
+
+    void refusedDeleteChangesNothing()
+    {
+        RuleBench bench;
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('A',0)"));
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('B',1)"));
+        execSql(QStringLiteral("insert into userinfo (usercode,classid) values (1,2)"));
+        refuseStatements(QStringLiteral("Scheduled0"), QStringLiteral("delete"));
+        const QStringList before = databaseSnapshot();
+        TfrmScheduled0 screen(&bench.host);
+        screen.show();
+        screen.RowClicked(1); // B, the default
+        MessageBox::setNextAnswers({true});
+        screen.Delete();
+        QCOMPARE(MessageBox::shown().size(), 2);
+        QVERIFY2(MessageBox::shown().last().contains(RefusalText), qPrintable(MessageBox::shown().last()));
+        QCOMPARE(databaseSnapshot(), before);
     }
 
     void savingADefaultClearsTheOthers()

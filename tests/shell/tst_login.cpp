@@ -2,7 +2,7 @@
 #include "language.h"
 #include "logindialog.h"
 #include "messagebox.h"
-#include "operatoraccount.h"
+#include "operators.h"
 #include "passworddialog.h"
 #include "settings.h"
 #include "testhome.h"
@@ -122,7 +122,9 @@ private slots:
         QCOMPARE(MessageBox::shown(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(dialog.isVisible(), !message.isEmpty());
         const QString account = message.isEmpty() ? name.trimmed() : QStringLiteral("Admin");
-        QVERIFY(OperatorAccount::verify(account, validPassword));
+        bool valid = false;
+        QVERIFY(Operators(DM->con1()).verify(account, validPassword, &valid));
+        QVERIFY(valid);
         QCOMPARE(G_IniReadInteger(G_SysControl, QStringLiteral("DisPassword"), -1), disPassword);
         QCOMPARE(G_ReadSettingText(SettingKey::UserName), disable ? name : QString());
         QCOMPARE(G_UserName, QStringLiteral("Admin")); // known by the new name only after the next login

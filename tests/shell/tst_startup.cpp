@@ -1,14 +1,18 @@
 #include "dm.h"
+#include "fixtures.h"
 #include "globallists.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "messagebox.h"
+#include "programfolderlock.h"
 #include "programstart.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 #include "updaterlink.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTest>
@@ -82,6 +86,65 @@ private slots:
         QVERIFY(!asked);
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Database connect error")});
         QCOMPARE(G_ReadSettingText(SettingKey::ExeName), QString());
+    }
+
+    // The employee-number tool holds the program folder alone while it renumbers.
+    void renumberingFolderEndsBeforeLogin()
+    {
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createDatabase());
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\n");
+        bool asked = false;
+        {
+            ProgramFolderLock renumbering(home.path(), ProgramFolderLock::Mode::Exclusive);
+            QCOMPARE(renumbering.state(), ProgramFolderLock::State::Held);
+            auto main = ProgramStart::run([&](TfrmLogin &) { return asked = true; });
+            QVERIFY(!main);
+            QVERIFY(!asked);
+            QCOMPARE(MessageBox::shown().size(), 1);
+            QVERIFY(MessageBox::shown().first().startsWith(QStringLiteral("Idmover is renumbering")));
+        }
+        // Once it has ended the program starts, and holds the folder against a new run.
+        auto main = ProgramStart::run([&](TfrmLogin &) { return asked = true; });
+        QVERIFY(main);
+        ProgramFolderLock renumbering(home.path(), ProgramFolderLock::Mode::Exclusive);
+        QCOMPARE(renumbering.state(), ProgramFolderLock::State::Busy);
+    }
+
+    void layoutCheckedAtStart_data()
+    {
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("layout 0 upgraded") << QString() << true << "was upgraded from layout 0 to layout 1";
+        QTest::newRow("newer layout refused") << "PRAGMA user_version = 99" << false << "Database connect error\n\nThe database ";
+    }
+    void layoutCheckedAtStart()
+    {
+        QFETCH(QString, prepare);
+        QFETCH(bool, runs);
+        QFETCH(QString, message);
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.installDatabase(QStringLiteral(LAYOUT_ZERO_DATABASE)));
+        if (!prepare.isEmpty())
+            QVERIFY(execOnFile(home.databasePath(), prepare));
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\nDisPassword=1\n");
+        auto main = ProgramStart::run([](TfrmLogin &) { return false; });
+        QCOMPARE(main != nullptr, runs);
+        QCOMPARE(MessageBox::shown().size(), 1);
+        const QString shown = MessageBox::shown().first();
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        if (runs) {
+            QVERIFY(shown.contains(home.databasePath() + QStringLiteral(".before-1")));
+            QSqlQuery q(dm.con1());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        } else {
+            QVERIFY(shown.contains(QStringLiteral("newer")));
+            QVERIFY(!QFile::exists(home.databasePath() + QStringLiteral(".before-1")));
+        }
     }
 
     void newVersionInFooter()

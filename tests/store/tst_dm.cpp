@@ -100,29 +100,6 @@ private slots:
         QVERIFY(!dm.isOpen());
     }
 
-    void deleteEmployeeKeepsPunches()
-    {
-        TestHome home;
-        TDM dm;
-        QVERIFY(home.createAndConnect());
-        QSqlQuery q(dm.con1());
-        for (const char *sql : {"insert into userinfo (usercode,name) values (7,'Ann')",
-                                "insert into userinfo (usercode,name) values (8,'Bob')",
-                                "insert into equser (eqnum,usercode) values (1,7)",
-                                "insert into userleave (userid,LeaveClassid) values (7,1)",
-                                "insert into userleave (userid,LeaveClassid) values (8,1)",
-                                "insert into userfinger (usercode,fid) values (7,1)",
-                                "insert into Checkinout (Userid,CheckTime,Sensorid) values (7,'2026-01-05 08:00:00',1)"})
-            QVERIFY2(q.exec(QString::fromLatin1(sql)), sql);
-        QVERIFY(dm.DeleteEmployee(7));
-        QCOMPARE(count(QStringLiteral("select count(*) from userinfo where usercode=7")), 0);
-        QCOMPARE(count(QStringLiteral("select count(*) from equser")), 0);
-        QCOMPARE(count(QStringLiteral("select count(*) from userleave")), 1);
-        QCOMPARE(count(QStringLiteral("select count(*) from userfinger")), 0);
-        QCOMPARE(count(QStringLiteral("select count(*) from userinfo")), 1);
-        QCOMPARE(count(QStringLiteral("select count(*) from Checkinout where Userid=7")), 1);
-    }
-
     void uniqueKeysRefuseDuplicates_data()
     {
         QTest::addColumn<QString>("first");

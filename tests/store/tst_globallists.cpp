@@ -1,5 +1,6 @@
 #include "dm.h"
 #include "globallists.h"
+#include "listloaders.h"
 #include "profilefile.h"
 #include "settings.h"
 #include "testhome.h"

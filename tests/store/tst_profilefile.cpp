@@ -50,6 +50,16 @@ private slots:
         QCOMPARE(ProfileFile(path).readString(section, key, QStringLiteral("default")), expected);
     }
 
+    void readsWholeSectionInOrder()
+    {
+        const QString path = write("[FileList]\r\nb=Two\r\n; note\r\nnot a key\r\n a = One File \r\nb=again\r\n"
+                                   "[Other]\r\nc=3\r\n[filelist]\r\nd=ignored\r\n");
+        const QList<QPair<QString, QString>> expected = {
+            {QStringLiteral("b"), QStringLiteral("Two")}, {QStringLiteral("a"), QStringLiteral("One File")}, {QStringLiteral("b"), QStringLiteral("again")}};
+        QCOMPARE(ProfileFile(path).readSection(QStringLiteral("FILELIST")), expected);
+        QVERIFY(ProfileFile(path).readSection(QStringLiteral("Missing")).isEmpty());
+    }
+
     void readsIntegers_data()
     {
         QTest::addColumn<QString>("value");

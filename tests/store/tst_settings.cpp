@@ -3,6 +3,7 @@
 #include "settings.h"
 #include "testhome.h"
 
+#include <QSet>
 #include <QTest>
 
 class TestSettings : public QObject
@@ -20,6 +21,34 @@ private slots:
         QCOMPARE(G_CompanyName, QStringLiteral("Morla"));
         QCOMPARE(G_SalaryType, 0);
         QCOMPARE(G_UserName, QString());
+    }
+
+    // Each key has one row with its name and default, wherever the row stands.
+    void keyTable_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("defaultValue");
+        QTest::newRow("text") << int(SettingKey::ComName) << "ComName" << QVariant(QStringLiteral("Morla"));
+        QTest::newRow("integer") << int(SettingKey::DevReadTimeout) << "DevReadTimeout" << QVariant(8000);
+        QTest::newRow("integer without a default") << int(SettingKey::SalarType) << "SalarType" << QVariant(0);
+        QTest::newRow("text without a default") << int(SettingKey::UserName) << "UserName" << QVariant(QString());
+        QTest::newRow("terminal password") << int(SettingKey::TerminalPassword) << "TerminalPassword" << QVariant(QStringLiteral("90417"));
+        QTest::newRow("last key") << int(LastSettingKey) << "ExportFolder" << QVariant(QString());
+    }
+    void keyTable()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        QFETCH(QVariant, defaultValue);
+        QCOMPARE(settingName(SettingKey(key)), name);
+        QCOMPARE(settingDefault(SettingKey(key)), defaultValue);
+        QCOMPARE(settingIsInteger(SettingKey(key)), defaultValue.typeId() == QMetaType::Int);
+        QSet<int> keys;
+        for (const SettingInfo &row : settingTable())
+            keys.insert(int(row.key));
+        QCOMPARE(keys.size(), int(LastSettingKey) + 1);
+        QCOMPARE(settingTable().size(), keys.size());
     }
 
     void valuesFromFile()

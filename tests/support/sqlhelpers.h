@@ -4,10 +4,12 @@
 
 #include "dm.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTest>
+#include <QUuid>
 
 // Runs a statement and fails the test when the database refuses it.
 inline void execSql(const QString &sql)
@@ -29,4 +31,20 @@ inline QStringList queryRows(const QString &sql)
         list << fields.join(QLatin1Char('|'));
     }
     return list;
+}
+
+// Runs one statement on a database file through a connection of its own (the data module
+// need not be open, as when a test prepares a file for a program to start on).
+inline bool execOnFile(const QString &path, const QString &sql)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        ok = db.open() && q.exec(sql);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }

@@ -36,6 +36,13 @@ bool TestHome::createAndConnect()
     return createDatabase() && DM && DM->connectTo(G_DBConnection);
 }
 
+bool TestHome::installDatabase(const QString &file) const
+{
+    // A copy from the source tree may be read-only; the programs must be able to write it.
+    return QFile::copy(file, databasePath())
+        && QFile::setPermissions(databasePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 void TestHome::writeSetting(const QString &key, const QString &value) const
 {
     G_IniWriteString(G_SysControl, key, value);

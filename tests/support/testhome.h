@@ -16,6 +16,8 @@ public:
     bool createDatabase(const QString &operatorName = QStringLiteral("Admin"), const QString &password = QStringLiteral("secret"));
     // Creates the database and connects the shared data module (DM must exist).
     bool createAndConnect();
+    // Puts a copy of a database file (such as LAYOUT_ZERO_DATABASE) in as VOX_Lite.db.
+    bool installDatabase(const QString &file) const;
     void writeSetting(const QString &key, const QString &value) const;
     void writeFile(const QString &relativePath, const QByteArray &bytes) const;
     QByteArray readFile(const QString &relativePath) const;

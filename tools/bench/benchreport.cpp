@@ -16,6 +16,7 @@
 #include "dm.h"
 #include "globallists.h"
 #include "language.h"
+#include "listloaders.h"
 #include "reportlayouts.h"
 #include "reportpainter.h"
 #include "reportwriters.h"
@@ -191,7 +192,10 @@ int worker(const QString &home, const QString &job)
         fprintf(stderr, "bench: %s\n", qPrintable(error));
         return 1;
     }
-    G_LoadDepartments();
+    if (const DbResult loaded = G_LoadDepartments(); !loaded) {
+        fprintf(stderr, "bench: %s\n", qPrintable(loaded.message()));
+        return 1;
+    }
     if (parts.first() == QLatin1String("queries")) {
         const double seconds = bareQueries();
         printf("%.3f %ld\n", seconds, peakKilobytes());
@@ -202,10 +206,16 @@ int worker(const QString &home, const QString &job)
     const QString out = QDir(home).filePath(QStringLiteral("out.") + parts.value(2));
     QElapsedTimer timer;
     timer.start();
-    AttendanceRun run(G_SalaryType);
+    AttendanceInputs inputs = AttendanceInputs::ofProgram();
+    inputs.salaryType = G_SalaryType;
+    AttendanceRun run(inputs);
     ReportTables tables;
-    if (!run.run(AttendanceRun::employees(0, QString()), First, to, tables, {}, &error)) {
-        fprintf(stderr, "bench: %s\n", qPrintable(error));
+    QList<ReportEmployee> employees;
+    DbResult result = AttendanceRun::employees(dm.con1(), 0, QString(), &employees);
+    if (result)
+        result = run.run(employees, First, to, tables);
+    if (!result) {
+        fprintf(stderr, "bench: %s\n", qPrintable(result.message()));
         return 1;
     }
     bool ok = true;

@@ -26,6 +26,9 @@ int main(int argc, char *argv[])
                                      QStringLiteral("PORT"), QStringLiteral("5050"));
     const QCommandLineOption number(QStringLiteral("number"), QStringLiteral("Device number of a new state."), QStringLiteral("N"));
     const QCommandLineOption generate(QStringLiteral("generate"), QStringLiteral("Add N new punches to the state."), QStringLiteral("N"));
+    const QCommandLineOption doublePress(QStringLiteral("double-press"),
+                                         QStringLiteral("With --generate: every Nth punch repeats the previous one's employee and second with the other check type."),
+                                         QStringLiteral("N"));
     const QCommandLineOption noServe(QStringLiteral("no-serve"), QStringLiteral("Only write the state file."));
     const QCommandLineOption stray(QStringLiteral("stray-bytes"), QStringLiteral("Noise bytes before every reply."), QStringLiteral("N"));
     const QCommandLineOption badChecksum(QStringLiteral("bad-checksum"), QStringLiteral("Corrupt replies to this command (hex)."), QStringLiteral("CODE"));
@@ -34,7 +37,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption failAfter(QStringLiteral("fail-after"), QStringLiteral("Let this many replies to --fail go well first."), QStringLiteral("N"));
     const QCommandLineOption empty(QStringLiteral("empty-batches"), QStringLiteral("Answer record and user batches empty."));
     const QCommandLineOption answer(QStringLiteral("answer-number"), QStringLiteral("Name this device number in replies."), QStringLiteral("N"));
-    parser.addOptions({state, address, port, udpPort, number, generate, noServe, stray, badChecksum, silent, fail, failAfter, empty, answer});
+    parser.addOptions({state, address, port, udpPort, number, generate, doublePress, noServe, stray, badChecksum, silent, fail, failAfter, empty, answer});
     parser.process(app);
 
     if (!parser.isSet(state)) {
@@ -51,7 +54,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(number))
         terminal.deviceNumber = parser.value(number).toUInt();
     if (parser.isSet(generate))
-        terminal.generatePunches(parser.value(generate).toInt());
+        terminal.generatePunches(parser.value(generate).toInt(), parser.value(doublePress).toInt());
     if (!terminal.save(path)) {
         fprintf(stderr, "terminal-sim: cannot write %s\n", qPrintable(path));
         return 1;

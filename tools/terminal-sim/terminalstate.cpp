@@ -138,12 +138,19 @@ bool TerminalState::save(const QString &path) const
     return file.commit();
 }
 
-void TerminalState::generatePunches(int count)
+void TerminalState::generatePunches(int count, int doublePressEvery)
 {
     DateTimeValue time = DateTimeValue::fromDateTime(QDateTime(QDate(2026, 1, 5), QTime(7, 0)));
     if (!punches.isEmpty())
         time = punches.last().record.checkTime;
     for (int i = 0; i < count; ++i) {
+        if (doublePressEvery > 0 && (i + 1) % doublePressEvery == 0 && !punches.isEmpty()) {
+            SimPunch again = punches.last();
+            again.record.checkType ^= 1;
+            again.isNew = true;
+            punches << again;
+            continue;
+        }
         time = time.addSecs(37 + (i % 11));
         SimPunch punch;
         punch.record.userId = 1 + (i % 50);

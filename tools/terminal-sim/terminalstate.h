@@ -43,8 +43,10 @@ struct TerminalState
     static bool load(const QString &path, TerminalState &state, QString *error = nullptr);
     bool save(const QString &path) const;
 
-    // Adds `count` new punches of employees 1 to 50, a few minutes apart.
-    void generatePunches(int count);
+    // Adds `count` new punches of employees 1 to 50, a few minutes apart. With
+    // `doublePressEvery` n > 0, every n-th of them is a double press: the previous employee
+    // again in the same second, with the other check type.
+    void generatePunches(int count, int doublePressEvery = 0);
     // Finger mask of the employee's templates (bit f - 1 for finger f).
     int fingerMaskOf(qint64 userCode) const;
 };

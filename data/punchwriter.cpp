@@ -1,6 +1,5 @@
 #include "punchwriter.h"
 
-#include "dmdevice.h"
 #include "logs.h"
 #include "sqlerrors.h"
 
@@ -41,7 +40,7 @@ QString insertText(int rows)
     return insertHead + values.join(QLatin1Char(','));
 }
 
-QVariant columnValue(const PunchRecord &punch, qint32 sensorId, int column)
+QVariant columnValue(const PunchRow &punch, qint32 sensorId, int column)
 {
     switch (column) {
     case 0:
@@ -103,13 +102,13 @@ sqlite3_stmt *PunchWriter::nativeStatementFor(int rows)
     return found->second;
 }
 
-bool PunchWriter::writeNative(const QList<PunchRecord> &punches, qint32 sensorId)
+bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId)
 {
     sqlite3_stmt *statement = nativeStatementFor(static_cast<int>(punches.size()));
     if (!statement)
         return false;
     int at = 1;
-    for (const PunchRecord &punch : punches) {
+    for (const PunchRow &punch : punches) {
         const QByteArray time = punch.checkTime.toDbText().toLatin1();
         sqlite3_bind_int64(statement, at++, punch.userId);
         sqlite3_bind_text(statement, at++, time.constData(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
@@ -124,7 +123,7 @@ bool PunchWriter::writeNative(const QList<PunchRecord> &punches, qint32 sensorId
     return ok;
 }
 
-bool PunchWriter::writeQt(const QList<PunchRecord> &punches, qint32 sensorId)
+bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId)
 {
     QSqlQuery &batch = statementFor(static_cast<int>(punches.size()));
     for (int row = 0; row < punches.size(); ++row) {
@@ -134,7 +133,7 @@ bool PunchWriter::writeQt(const QList<PunchRecord> &punches, qint32 sensorId)
     return batch.exec();
 }
 
-void PunchWriter::write(const QList<PunchRecord> &punches, qint32 sensorId, DownloadTally &tally)
+void PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally)
 {
     if (punches.isEmpty())
         return;
@@ -143,11 +142,11 @@ void PunchWriter::write(const QList<PunchRecord> &punches, qint32 sensorId, Down
         return;
     }
     // Something in the batch was refused: row by row, to keep every good punch.
-    for (const PunchRecord &punch : punches)
+    for (const PunchRow &punch : punches)
         writeOne(punch, sensorId, tally);
 }
 
-void PunchWriter::writeOne(const PunchRecord &punch, qint32 sensorId, DownloadTally &tally)
+void PunchWriter::writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally)
 {
     QSqlQuery &single = statementFor(1);
     for (int column = 0; column < ColumnCount; ++column)

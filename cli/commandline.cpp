@@ -1,0 +1,45 @@
+#include "commandline.h"
+
+#include "command.h"
+
+CommandLine::CommandLine(const Command &command, QTextStream &err, const QString &action)
+    : m_command(command)
+    , m_err(err)
+    , m_action(action)
+{
+}
+
+void CommandLine::addOptions(const QList<QCommandLineOption> &options)
+{
+    m_parser.addOptions(options);
+}
+
+bool CommandLine::parse(const QStringList &arguments)
+{
+    if (!m_parser.parse(QStringList{m_command.name()} + arguments)) {
+        misused(m_parser.errorText());
+        return false;
+    }
+    if (!m_parser.positionalArguments().isEmpty()) {
+        misused(QStringLiteral("unexpected arguments: ") + m_parser.positionalArguments().join(QLatin1Char(' ')));
+        return false;
+    }
+    return true;
+}
+
+QString CommandLine::prefix() const
+{
+    return QStringLiteral("punchctl ") + m_command.name() + (m_action.isEmpty() ? QString() : QLatin1Char(' ') + m_action) + QStringLiteral(": ");
+}
+
+int CommandLine::misused(const QString &problem) const
+{
+    m_err << prefix() << problem << "\nusage: punchctl [--home DIR] " << m_command.synopsis() << Qt::endl;
+    return Misused;
+}
+
+int CommandLine::failed(const QString &problem) const
+{
+    m_err << prefix() << problem << Qt::endl;
+    return Failed;
+}
