@@ -1,9 +1,10 @@
 // punchctl: headless jobs on the Punchbook core (database set-up and upgrade, scheduled
-// downloads, report exports).
+// downloads, report exports, fingerprint enrollment).
 
 #include "apppath.h"
 #include "devicecommand.h"
 #include "downloadcommand.h"
+#include "fingercommand.h"
 #include "initdbcommand.h"
 #include "reportcommand.h"
 #include "searchcommand.h"
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<InitDbCommand>());
     list.push_back(std::make_unique<DeviceCommand>());
     list.push_back(std::make_unique<DownloadCommand>());
+    list.push_back(std::make_unique<FingerCommand>());
     list.push_back(std::make_unique<ReportCommand>());
     list.push_back(std::make_unique<SearchCommand>());
     list.push_back(std::make_unique<UdiskCommand>());
