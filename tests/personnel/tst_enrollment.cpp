@@ -216,6 +216,7 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("no scanner") << "detached\n" << NotConnected << QStringList{"MrvFindDevice 0"};
+        QTest::newRow("a script the stand-in cannot read") << "attached\nfinger x\n" << NotConnected << QStringList{"MrvFindDevice 0"};
         QTest::newRow("scanner attached") << "attached\n" << Connected << QStringList{"MrvFindDevice 1", "MrvOpenDevice 0", "MrvOpenLED 0"};
     }
     void polling()

@@ -1,5 +1,6 @@
 #include "scannerscript.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -60,7 +61,11 @@ ScannerScript parseScannerScript(const std::string &text)
         }
         if (!ok) {
             script.steps.clear();
-            script.error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            // Not std::to_string: its table would be a unique symbol, which keeps the library
+            // from ever being unloaded.
+            char where[32];
+            std::snprintf(where, sizeof where, "line %d: ", number);
+            script.error = where + ("cannot read \"" + line + "\"");
             return script;
         }
         script.steps.push_back(step);
