@@ -1,10 +1,10 @@
 #include "employee.h"
 
 #include "depttree.h"
-#include "enrollpanel.h"
-#include "fingerfield.h"
 #include "dm.h"
 #include "employees.h"
+#include "enrollpanel.h"
+#include "fingerfield.h"
 #include "formtranslator.h"
 #include "globallists.h"
 #include "language.h"

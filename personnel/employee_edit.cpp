@@ -4,9 +4,9 @@
 
 #include "chdept.h"
 #include "depttree.h"
-#include "enrollpanel.h"
 #include "dm.h"
 #include "employees.h"
+#include "enrollpanel.h"
 #include "fingerprints.h"
 #include "globallists.h"
 #include "language.h"
