@@ -98,6 +98,10 @@ void EnrollPanel::buildLayout()
 
 void EnrollPanel::resetFor(const QList<int> &storedFingers)
 {
+    // "Add" and "Modify" can start a new edit beside the open panel; what it showed belongs
+    // to the old edit, and an enrollment in it would never be saved.
+    if (!isHidden())
+        cancel();
     m_enrollment.resetFor(storedFingers);
 }
 

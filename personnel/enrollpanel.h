@@ -27,7 +27,8 @@ public:
     EnrollPanel(QWidget *editPanel, QWidget *parent = nullptr);
     ~EnrollPanel() override;
 
-    // A new edit: the employee shown, or an Add begun, with its stored finger numbers.
+    // A new edit: the employee shown, or an Add begun, with its stored finger numbers. An
+    // open panel closes first.
     void resetFor(const QList<int> &storedFingers);
     /**
      * Opens the panel for the employee being edited (none when adding). Returns false,

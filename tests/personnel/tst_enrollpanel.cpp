@@ -191,6 +191,37 @@ private slots:
         QCOMPARE(calls.mid(calls.size() - 2), (QStringList{"MrvCloseLED 0", "MrvCloseDevice 0"}));
     }
 
+    // "Add" and "Modify" stay clickable beside the open panel; the new edit must not inherit
+    // the panel of the old one, where an enrollment would never be saved.
+    void aNewEditClosesThePanel_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("firstStored"); // in the edit that follows
+        QTest::newRow("Add") << "btn9" << false;
+        QTest::newRow("Modify") << "btn10" << true;
+    }
+    void aNewEditClosesThePanel()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, firstStored);
+        PanelBench bench;
+        bench.scanner.script(QStringLiteral("attached\n"));
+        bench.modify(0); // Ann, fingerprint 1 stored
+        bench.openPanel();
+        QTRY_VERIFY(bench.panel->enrollButton(1)->isEnabled());
+        bench.panel->check(1)->click(); // unticked in this edit only
+        bench.screen->findChild<QPushButton *>(button)->click();
+        QVERIFY(bench.panel->isHidden());
+        QVERIFY(bench.editPanel()->isVisible());
+        QVERIFY(!bench.panel->pollTimer()->isActive() && !bench.panel->stepTimer()->isActive());
+        QCOMPARE(bench.scanner.calls().last(), QStringLiteral("MrvCloseDevice 0"));
+        QVERIFY(!bench.panel->fingersToStore());
+
+        bench.openPanel();
+        QCOMPARE(bench.panel->check(1)->isChecked(), firstStored);
+        QVERIFY(!bench.panel->check(2)->isChecked());
+    }
+
     void anEnrolledFingerprintReachesTheTerminal()
     {
         PanelBench bench;
