@@ -2,8 +2,13 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,16 +46,32 @@ ScannerLibrary::Outcome ScannerLibrary::load(QString *problem)
     QString ignored;
     QString &why = problem ? *problem : ignored;
     const QByteArray file = QFile::encodeName(m_path);
+    // The file is checked and loaded through one descriptor, so a file swapped in after the
+    // check is never the one loaded.
+    const int descriptor = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 && errno != ENOENT) {
+        why = QStringLiteral("cannot load ") + m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return Outcome::CannotOpen;
+    }
     struct stat info;
-    if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (descriptor < 0 || ::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
         why = m_path + QStringLiteral(" does not exist");
         return Outcome::Missing;
     }
-    if (info.st_mode & (S_IWGRP | S_IWOTH)) {
-        why = m_path + QStringLiteral(" may be written by others than its owner, so it is not loaded");
+    // Besides its owner, only the user running the program or root may be able to write it.
+    const bool trustedOwner = info.st_uid == ::geteuid() || info.st_uid == 0;
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) || !trustedOwner) {
+        ::close(descriptor);
+        why = m_path
+            + (trustedOwner ? QStringLiteral(" may be written by others than its owner, so it is not loaded")
+                            : QStringLiteral(" belongs to another user, so it is not loaded"));
         return Outcome::Writable;
     }
-    void *handle = ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(descriptor);
+    void *handle = ::dlopen(opened.constData(), RTLD_NOW | RTLD_LOCAL);
+    ::close(descriptor);
     if (!handle) {
         const char *error = ::dlerror();
         why = QStringLiteral("cannot load ") + m_path + QStringLiteral(": ") + QString::fromLocal8Bit(error ? error : "unknown error");

@@ -21,7 +21,8 @@ struct ScannerFunctions
 /**
  * The scanner library libMrvScanner.so of a program folder, bound at run time with
  * dlopen on first use (the program never links it). A library file that anyone but its
- * owner may write is refused: whoever can write it could run code in the program.
+ * owner may write, or whose owner is neither the user running the program nor root, is
+ * refused: whoever can write it could run code in the program.
  */
 class ScannerLibrary
 {
@@ -29,7 +30,7 @@ public:
     enum class Outcome {
         Loaded,
         Missing,    // no such file
-        Writable,   // the file's group or others may write it
+        Writable,   // the file's group or others may write it, or another user owns it
         CannotOpen, // the dynamic loader refused it
         Incomplete, // one of the nine functions is missing
     };

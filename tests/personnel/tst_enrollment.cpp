@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -240,18 +241,23 @@ private slots:
         QTest::addColumn<QString>("library"); // empty: no file
         QTest::addColumn<int>("permissions");
         QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("foreignOwner"); // another user owns the file
         const int ownerOnly = 0755;
-        QTest::newRow("missing") << "" << ownerOnly << "";
-        QTest::newRow("incomplete") << INCOMPLETE_SCANNER_PATH << ownerOnly << "lacks the function MrvMatch";
-        QTest::newRow("not a library") << "garbage" << ownerOnly << "cannot load";
-        QTest::newRow("group may write it") << SCANNER_SIM_PATH << 0775 << "may be written by others than its owner";
-        QTest::newRow("anyone may write it") << SCANNER_SIM_PATH << 0757 << "may be written by others than its owner";
+        QTest::newRow("missing") << "" << ownerOnly << "" << false;
+        QTest::newRow("incomplete") << INCOMPLETE_SCANNER_PATH << ownerOnly << "lacks the function MrvMatch" << false;
+        QTest::newRow("not a library") << "garbage" << ownerOnly << "cannot load" << false;
+        QTest::newRow("group may write it") << SCANNER_SIM_PATH << 0775 << "may be written by others than its owner" << false;
+        QTest::newRow("anyone may write it") << SCANNER_SIM_PATH << 0757 << "may be written by others than its owner" << false;
+        QTest::newRow("another user owns it") << SCANNER_SIM_PATH << ownerOnly << "belongs to another user" << true;
     }
     void unusableLibrary()
     {
         QFETCH(QString, library);
         QFETCH(int, permissions);
         QFETCH(QString, logged);
+        QFETCH(bool, foreignOwner);
+        if (foreignOwner && ::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
         EnrollBench bench;
         G_LogFlags = LogErrors;
         QFile::remove(bench.scanner.libraryPath());
@@ -259,7 +265,10 @@ private slots:
             bench.home.writeFile(ScannerLibrary::fileName(), "not a shared object");
         else if (!library.isEmpty())
             QVERIFY(bench.scanner.install(library));
-        QVERIFY(::chmod(QFile::encodeName(bench.scanner.libraryPath()).constData(), static_cast<mode_t>(permissions)) == 0 || library.isEmpty());
+        const QByteArray file = QFile::encodeName(bench.scanner.libraryPath());
+        QVERIFY(::chmod(file.constData(), static_cast<mode_t>(permissions)) == 0 || library.isEmpty());
+        if (foreignOwner)
+            QVERIFY(::chown(file.constData(), 65534, 65534) == 0);
         bench.scanner.script(QStringLiteral("attached\n"));
         bench.openWith(QString());
         bench.ticks(3);
