@@ -118,6 +118,13 @@ public:
      */
     DbResult replaceFingers(qint64 userCode, const QList<FingerTemplate> &templates);
 
+    /**
+     * Gives every employee the default rule of the kind a salary type selects (0: time-card
+     * rules of Scheduled0, 1: shift rules of Scheduled1), or rule 0 when that kind has no
+     * default. One transaction: on failure every employee keeps the rule they had.
+     */
+    DbResult assignDefaultRule(int salaryType);
+
 private:
     QSqlDatabase m_db;
 };
