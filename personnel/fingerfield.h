@@ -4,7 +4,8 @@
 
 class QAction;
 
-// The read-only "FP" field: a click on it or on its button asks for the fingerprint panel.
+// The read-only "FP" field: a click on it or on its button, or Return or Space while it has
+// the focus (its button cannot take the focus), asks for the fingerprint panel.
 class FingerField : public QLineEdit
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QAction *m_button;

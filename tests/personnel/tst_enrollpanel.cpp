@@ -191,6 +191,36 @@ private slots:
         QCOMPARE(calls.mid(calls.size() - 2), (QStringList{"MrvCloseLED 0", "MrvCloseDevice 0"}));
     }
 
+    void theFieldOpensThePanel_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("its button") << "button" << true;
+        QTest::newRow("a click") << "click" << true;
+        QTest::newRow("Return") << "return" << true;
+        QTest::newRow("Space") << "space" << true;
+        QTest::newRow("a click while only viewing") << "click" << false;
+    }
+    void theFieldOpensThePanel()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, editing);
+        PanelBench bench;
+        bench.scanner.script(QStringLiteral("detached\n"));
+        bench.modify(0);
+        if (!editing)
+            bench.screen->CancelEdit();
+        QLineEdit *field = bench.screen->fingerEdit();
+        if (how == QLatin1String("button"))
+            field->actions().first()->trigger();
+        else if (how == QLatin1String("click"))
+            QTest::mouseClick(field, Qt::LeftButton);
+        else
+            QTest::keyClick(field, how == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Space);
+        QCOMPARE(bench.panel->isVisible(), editing);
+        QCOMPARE(bench.editPanel()->isVisible(), !editing);
+    }
+
     // "Add" and "Modify" stay clickable beside the open panel; the new edit must not inherit
     // the panel of the old one, where an enrollment would never be saved.
     void aNewEditClosesThePanel_data()
