@@ -3,6 +3,8 @@
 #include "depttree.h"
 #include "dm.h"
 #include "employees.h"
+#include "enrollpanel.h"
+#include "fingerfield.h"
 #include "formtranslator.h"
 #include "globallists.h"
 #include "language.h"
@@ -151,8 +153,8 @@ void TfrmEmployee::buildLayout()
     m_gender = named(new QComboBox(m_editPanel), "cbbL_Gender");
     m_openDoor = named(new QComboBox(m_editPanel), "cbbL_Opendoor");
     m_shift = named(new QComboBox(m_editPanel), "cbb1");
-    m_fingers = named(new QLineEdit(m_editPanel), "edt3");
-    m_fingers->setReadOnly(true);
+    auto *fingerField = named(new FingerField(m_editPanel), "edt3");
+    m_fingers = fingerField;
     m_pay = named(new QDoubleSpinBox(m_editPanel), "edt5");
     m_pay->setDecimals(2);
     m_pay->setSingleStep(1);
@@ -182,8 +184,7 @@ void TfrmEmployee::buildLayout()
     editLayout->addLayout(form);
     editLayout->addStretch(1);
     editLayout->addLayout(editButtons);
-    m_fingerPanel = named(new QGroupBox(QStringLiteral("Enroll FP"), this), "spnl5");
-    m_fingerPanel->hide();
+    m_fingerPanel = new EnrollPanel(m_editPanel, this);
 
     m_progress = named(new QProgressBar(this), "sg1");
     m_progress->setRange(0, 100);
@@ -210,6 +211,8 @@ void TfrmEmployee::buildLayout()
     connect(save, &QPushButton::clicked, this, &TfrmEmployee::SaveEmployee);
     connect(cancel, &QPushButton::clicked, this, &TfrmEmployee::CancelEdit);
     connect(change, &QPushButton::clicked, this, &TfrmEmployee::ChangeDept);
+    connect(fingerField, &FingerField::openRequested, this, &TfrmEmployee::OpenFingerPanel);
+    connect(m_fingerPanel, &EnrollPanel::fingerFieldChosen, m_fingers, &QLineEdit::setText);
     connect(selectAll, &QToolButton::clicked, this, &TfrmEmployee::SelectAll);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         RowClicked(index.row(), QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -248,7 +251,6 @@ void TfrmEmployee::setMode(Mode mode)
     m_mode = mode;
     G_EnableControls(m_editPanel, mode != Mode::Viewing);
     m_number->setEnabled(mode == Mode::Adding);
-    m_fingers->setEnabled(false); // enrolment at the PC comes with the scanner
 }
 
 int TfrmEmployee::currentRow() const

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 class DeptTree;
+class EnrollPanel;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -68,6 +69,9 @@ public:
     QComboBox *openDoorCombo() const { return m_openDoor; }
     QDoubleSpinBox *payEdit() const { return m_pay; }
     QLineEdit *fingerEdit() const { return m_fingers; }
+    EnrollPanel *fingerPanel() const { return m_fingerPanel; }
+    // Opens the fingerprint panel in place of the edit panel ("FP" field, adding or modifying).
+    void OpenFingerPanel();
     TfrmChDept *chDeptDialog();
     // The rebuild that follows a department edit, run at once (tests).
     void flushTreeRebuild();
@@ -86,7 +90,7 @@ private:
     QTableView *m_grid;
     QueryGridModel *m_model;
     QGroupBox *m_editPanel;
-    QGroupBox *m_fingerPanel;
+    EnrollPanel *m_fingerPanel;
     QLineEdit *m_number;
     QLineEdit *m_name;
     QLineEdit *m_password;
