@@ -4,6 +4,7 @@
 #include "apppath.h"
 #include "devicecommand.h"
 #include "downloadcommand.h"
+#include "employeecommand.h"
 #include "initdbcommand.h"
 #include "reportcommand.h"
 #include "searchcommand.h"
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<InitDbCommand>());
     list.push_back(std::make_unique<DeviceCommand>());
     list.push_back(std::make_unique<DownloadCommand>());
+    list.push_back(std::make_unique<EmployeeCommand>());
     list.push_back(std::make_unique<ReportCommand>());
     list.push_back(std::make_unique<SearchCommand>());
     list.push_back(std::make_unique<UdiskCommand>());

@@ -28,6 +28,19 @@ QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const 
     return name;
 }
 
+QString FileDialogs::openFileName(QWidget *parent, const QString &filter)
+{
+    if (scriptedMode)
+        return nextNames.isEmpty() ? QString() : nextNames.takeFirst();
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().first();
+    return QString();
+}
+
 void FileDialogs::openWithDesktop(const QString &path)
 {
     if (!scriptedMode)

@@ -19,6 +19,8 @@ public:
     static void notice(QWidget *parent, const QString &text);
     // True when the operator chose OK.
     static bool confirm(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::Question);
+    // The same question with Yes and No; true for Yes.
+    static bool ask(QWidget *parent, const QString &text);
 
     static void setScripted(bool scripted);
     static void setNextAnswers(const QList<bool> &answers);
