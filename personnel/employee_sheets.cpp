@@ -70,7 +70,9 @@ void TfrmEmployee::ExportEmployees()
     const int count = m_model->rowCount();
     if (count == 0)
         return;
-    const QString chosen = FileDialogs::saveFileName(this, sheetText(SheetText::ExportFilter), QStringLiteral("xlsx"));
+    // The replace question below is about the name actually written, and is asked once.
+    const QString chosen
+        = FileDialogs::saveFileName(this, sheetText(SheetText::ExportFilter), QStringLiteral("xlsx"), FileDialogs::Replacing::CallerAsks);
     if (chosen.isEmpty())
         return;
     // A workbook is written whatever name was typed, so it carries the workbook's extension.

@@ -10,7 +10,7 @@ bool scriptedMode = false;
 QStringList nextNames;
 } // namespace
 
-QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix)
+QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix, Replacing replacing)
 {
     QString name;
     if (scriptedMode) {
@@ -20,6 +20,7 @@ QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const 
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(filter);
         dialog.setDefaultSuffix(defaultSuffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, replacing == Replacing::CallerAsks);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             name = dialog.selectedFiles().first();
     }

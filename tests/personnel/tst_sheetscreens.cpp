@@ -13,8 +13,10 @@
 #include "settings.h"
 #include "spreadsheetreader.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
@@ -119,6 +121,28 @@ private slots:
             QCOMPARE(cells.rows, (QList<QStringList>{{"", "UserCode", "Name", "Dept", "Card No.", "Open Door"}, {"", "2", "Bob", "Works", "112", "Enable"}}));
         else if (fileThere)
             QCOMPARE(QFile(target).size(), 3);
+    }
+
+    // The section asks before replacing (about the .xlsx it writes); the dialog must not ask too.
+    void exportDialogLeavesTheReplaceQuestionToTheSection()
+    {
+        ScreenBench bench;
+        TfrmEmployee *screen = bench.show();
+        FileDialogs::setScripted(false);
+        bool dialogShown = false;
+        bool dialogAsks = true;
+        QTimer::singleShot(0, screen, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                dialogShown = true;
+                dialogAsks = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+                dialog->reject();
+            }
+        });
+        screen->ExportEmployees();
+        FileDialogs::setScripted(true);
+        QVERIFY(dialogShown);
+        QVERIFY(!dialogAsks);
+        QCOMPARE(MessageBox::shown(), QStringList());
     }
 
     void importButton_data()
