@@ -149,10 +149,10 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("said");
-        QTest::addColumn<QStringList>("added"); // usercode|name|deptid
-        QTest::newRow("csv") << fixture("employees.csv") << "Success:3" << QStringList{"301|Moss, Ann|1", "302|Say \"hi\"|0", "303|Two\r\nlines|1"};
-        QTest::newRow("xls") << fixture("employees.xls") << "Success:3" << QStringList{"101|Dana|1", "102|Zoë Ångström|2", "103|Ray|0"};
-        QTest::newRow("xlsx from another program") << fixture("employees-parts.xlsx") << "Success:2" << QStringList{"201|Kim|2", "202| Lee & Co |0"};
+        QTest::addColumn<QStringList>("added"); // usercode|name|deptid|classid (the default rule, 1)
+        QTest::newRow("csv") << fixture("employees.csv") << "Success:3" << QStringList{"301|Moss, Ann|1|1", "302|Say \"hi\"|0|1", "303|Two\r\nlines|1|1"};
+        QTest::newRow("xls") << fixture("employees.xls") << "Success:3" << QStringList{"101|Dana|1|1", "102|Zoë Ångström|2|1", "103|Ray|0|1"};
+        QTest::newRow("xlsx from another program") << fixture("employees-parts.xlsx") << "Success:2" << QStringList{"201|Kim|2|1", "202| Lee & Co |0|1"};
         QTest::newRow("no number heading") << "names.csv" << "file fields and soft fields does not match!" << QStringList();
         QTest::newRow("cut short") << "cut.xlsx" << "cut.xlsx cannot be read: it is not a complete workbook (the file is damaged or cut short)" << QStringList();
         QTest::newRow("Cancel") << "" << "" << QStringList();
@@ -173,12 +173,14 @@ private slots:
             made.write(whole.readAll().left(900));
         }
         made.close();
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('Early',0)")); // first by name, not the default
         TfrmEmployee *screen = bench.show();
-        const QStringList before = queryRows(QStringLiteral("select usercode,name,deptid from userinfo order by usercode"));
+        const QString employees = QStringLiteral("select usercode,name,deptid,classid from userinfo order by usercode");
+        const QStringList before = queryRows(employees);
         FileDialogs::setNextNames({path});
         screen->ImportEmployees();
         QCOMPARE(MessageBox::shown().join(QLatin1Char('\n')).replace(bench.dir.path() + QLatin1Char('/'), QString()), said);
-        QCOMPARE(queryRows(QStringLiteral("select usercode,name,deptid from userinfo order by usercode")), before + added);
+        QCOMPARE(queryRows(employees), before + added);
         QCOMPARE(screen->model()->rowCount(), before.size() + added.size()); // the list is refreshed
         QCOMPARE(bench.host.discarded, added.isEmpty() ? QList<int>{} : QList<int>{SectionFlag::Records | SectionFlag::Reports});
         QCOMPARE(bench.progress(), 0);
