@@ -10,7 +10,7 @@ bool scriptedMode = false;
 QStringList nextNames;
 } // namespace
 
-QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix)
+QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix, Replacing replacing)
 {
     QString name;
     if (scriptedMode) {
@@ -20,12 +20,26 @@ QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const 
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(filter);
         dialog.setDefaultSuffix(defaultSuffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, replacing == Replacing::CallerAsks);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             name = dialog.selectedFiles().first();
     }
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QLatin1Char('.') + defaultSuffix;
     return name;
+}
+
+QString FileDialogs::openFileName(QWidget *parent, const QString &filter)
+{
+    if (scriptedMode)
+        return nextNames.isEmpty() ? QString() : nextNames.takeFirst();
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().first();
+    return QString();
 }
 
 void FileDialogs::openWithDesktop(const QString &path)
