@@ -38,7 +38,8 @@ QString FileDialogs::lastSuggestion()
     return suggestion;
 }
 
-QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix, const QString &suggestedName)
+QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix, const QString &suggestedName,
+                                  Replacing replacing)
 {
     const QDir folder(lastFolder());
     suggestion = suggestedName.isEmpty() ? folder.path() : folder.filePath(safeFileName(suggestedName));
@@ -55,6 +56,7 @@ QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const 
         dialog.setDirectory(folder);
         if (!suggestedName.isEmpty())
             dialog.selectFile(suggestion);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, replacing == Replacing::CallerAsks);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             name = dialog.selectedFiles().first();
     }
@@ -64,6 +66,19 @@ QString FileDialogs::saveFileName(QWidget *parent, const QString &filter, const 
         name += QLatin1Char('.') + defaultSuffix;
     G_WriteSetting(SettingKey::ExportFolder, QFileInfo(name).absolutePath());
     return name;
+}
+
+QString FileDialogs::openFileName(QWidget *parent, const QString &filter)
+{
+    if (scriptedMode)
+        return nextNames.isEmpty() ? QString() : nextNames.takeFirst();
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().first();
+    return QString();
 }
 
 QString FileDialogs::desktopHandlerFor(const QString &path)

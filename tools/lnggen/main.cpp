@@ -11,6 +11,7 @@
 #include "reportlayouts.h"
 #include "reportmessages.h"
 #include "restartwindow.h"
+#include "sheettexts.h"
 #include "translatableforms.h"
 #include "updatertexts.h"
 #include "upgradewindow.h"
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
     addSection(lines, DBUpgrade, upgradeTexts());
     addSection(lines, DBBackup, backupTexts());
     addSection(lines, G_AdminMsgSection, G_AdminTextDefaults());
+    addSection(lines, SheetTextSection, sheetTextDefaults());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
     // The updater's windows and messages.
