@@ -9,6 +9,7 @@
 #include "idmoverwindow.h"
 #include "languagedefaults.h"
 #include "reportlayouts.h"
+#include "reportmessages.h"
 #include "restartwindow.h"
 #include "sheettexts.h"
 #include "translatableforms.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < messages().size(); ++i)
         messageKeys.append({QStringLiteral("msg%1").arg(i), messages().at(i)});
     addSection(lines, SysMsg, messageKeys);
+    addSection(lines, G_ReportMessageSection, G_ReportMessageTexts());
     addSection(lines, DBUpgrade, upgradeTexts());
     addSection(lines, DBBackup, backupTexts());
     addSection(lines, G_AdminMsgSection, G_AdminTextDefaults());
