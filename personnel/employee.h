@@ -5,6 +5,7 @@
 #include <QTimer>
 
 class DeptTree;
+class EnrollPanel;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -16,6 +17,7 @@ class QTableView;
 class QTreeWidgetItem;
 class QueryGridModel;
 class TfrmChDept;
+class TfrmPrivilege;
 
 /**
  * The Employee section: the department tree, the employee list with its search, and the
@@ -47,6 +49,12 @@ public:
     void ChangeDept();
     Mode mode() const { return m_mode; }
 
+    // Spreadsheets and terminals (employee_sheets.cpp).
+    void ExportEmployees();
+    void ImportEmployees();
+    void SetPrivilege();
+    TfrmPrivilege *privilegeDialog();
+
     // Departments.
     void LoadDeptTree(bool rebuildTree);
     void LoadShiftList();
@@ -68,6 +76,9 @@ public:
     QComboBox *openDoorCombo() const { return m_openDoor; }
     QDoubleSpinBox *payEdit() const { return m_pay; }
     QLineEdit *fingerEdit() const { return m_fingers; }
+    EnrollPanel *fingerPanel() const { return m_fingerPanel; }
+    // Opens the fingerprint panel in place of the edit panel ("FP" field, adding or modifying).
+    void OpenFingerPanel();
     TfrmChDept *chDeptDialog();
     // The rebuild that follows a department edit, run at once (tests).
     void flushTreeRebuild();
@@ -86,7 +97,7 @@ private:
     QTableView *m_grid;
     QueryGridModel *m_model;
     QGroupBox *m_editPanel;
-    QGroupBox *m_fingerPanel;
+    EnrollPanel *m_fingerPanel;
     QLineEdit *m_number;
     QLineEdit *m_name;
     QLineEdit *m_password;
@@ -103,6 +114,7 @@ private:
     QLabel *m_cardLabel;
     QProgressBar *m_progress;
     TfrmChDept *m_chDept = nullptr;
+    TfrmPrivilege *m_privilege = nullptr;
     QTimer m_treeTimer; // tmr3: the tree is never rebuilt inside its own edit
     Mode m_mode = Mode::Viewing;
     qint64 m_editedId = -1;

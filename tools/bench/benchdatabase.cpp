@@ -33,20 +33,26 @@ bool onServer(const QString &sql, QString *error)
 
 } // namespace
 
-BenchDatabase::BenchDatabase(int argc, char *argv[])
+BenchDatabase::BenchDatabase(bool postgres)
+    : m_postgres(postgres)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument == QLatin1String("--engine") && i + 1 < argc) {
-            const QString engine = QString::fromLocal8Bit(argv[++i]).toLower();
-            if (engine == QLatin1String("postgresql"))
-                m_postgres = true;
-            else if (engine != QLatin1String("sqlite"))
-                m_badArgument = engine;
-        } else {
-            m_badArgument = argument;
-        }
+}
+
+bool BenchDatabase::takeEngine(QStringList &arguments, bool *postgres, QString *error)
+{
+    *postgres = false;
+    const qsizetype at = arguments.indexOf(QStringLiteral("--engine"));
+    if (at < 0)
+        return true;
+    const QString engine = arguments.value(at + 1).toLower();
+    arguments.remove(at, qMin<qsizetype>(2, arguments.size() - at));
+    if (engine == QLatin1String("postgresql"))
+        *postgres = true;
+    else if (engine != QLatin1String("sqlite")) {
+        *error = QStringLiteral("unknown engine \"%1\" (usage: [--engine sqlite|postgresql])").arg(engine);
+        return false;
     }
+    return true;
 }
 
 BenchDatabase::~BenchDatabase()
@@ -57,10 +63,6 @@ BenchDatabase::~BenchDatabase()
 
 bool BenchDatabase::create(QString *error)
 {
-    if (!m_badArgument.isEmpty()) {
-        *error = QStringLiteral("unknown argument \"%1\" (usage: [--engine sqlite|postgresql])").arg(m_badArgument);
-        return false;
-    }
     QString connection = QStringLiteral("Provider=SQLite;Data Source=") + G_AppPath + QStringLiteral("VOX_Lite.db");
     if (m_postgres) {
         const QString name = QStringLiteral("pbbench_") + QUuid::createUuid().toString(QUuid::Id128);
@@ -68,6 +70,10 @@ bool BenchDatabase::create(QString *error)
             return false;
         m_serverDatabase = name;
         connection = QStringLiteral("Provider=PostgreSQL;Database=") + name;
+        if (!G_IniWriteString(G_SysControl, QStringLiteral("DBConnection"), connection)) {
+            *error = QStringLiteral("cannot write %1").arg(G_IniPath());
+            return false;
+        }
     }
     G_DBConnection = connection;
     return createDatabaseOn(connection, QStringLiteral("Admin"), QStringLiteral("bench1"), error);

@@ -49,7 +49,15 @@ int main(int argc, char *argv[])
     G_SetAppPath(home.path());
     G_LoadSettings();
     QString error;
-    BenchDatabase database(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    bool postgres = false;
+    if (BenchDatabase::takeEngine(arguments, &postgres, &error) && !arguments.isEmpty())
+        error = QStringLiteral("unknown argument \"%1\" (usage: [--engine sqlite|postgresql])").arg(arguments.first());
+    if (!error.isEmpty()) {
+        fprintf(stderr, "bench: %s\n", qPrintable(error));
+        return 2;
+    }
+    BenchDatabase database(postgres);
     if (!database.create(&error)) {
         fprintf(stderr, "bench: %s\n", qPrintable(error));
         return 1;
