@@ -5,6 +5,7 @@
 #include "devicecommand.h"
 #include "downloadcommand.h"
 #include "initdbcommand.h"
+#include "operatorcommand.h"
 #include "reportcommand.h"
 #include "searchcommand.h"
 #include "udiskcommand.h"
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<Command>> commands()
 {
     std::vector<std::unique_ptr<Command>> list;
     list.push_back(std::make_unique<InitDbCommand>());
+    list.push_back(std::make_unique<OperatorCommand>());
     list.push_back(std::make_unique<DeviceCommand>());
     list.push_back(std::make_unique<DownloadCommand>());
     list.push_back(std::make_unique<ReportCommand>());

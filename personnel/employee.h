@@ -4,9 +4,9 @@
 
 #include <QTimer>
 
+class DecimalSpinBox;
 class DeptTree;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,7 +66,7 @@ public:
     QComboBox *shiftCombo() const { return m_shift; }
     QComboBox *genderCombo() const { return m_gender; }
     QComboBox *openDoorCombo() const { return m_openDoor; }
-    QDoubleSpinBox *payEdit() const { return m_pay; }
+    DecimalSpinBox *payEdit() const { return m_pay; }
     QLineEdit *fingerEdit() const { return m_fingers; }
     TfrmChDept *chDeptDialog();
     // The rebuild that follows a department edit, run at once (tests).
@@ -78,6 +78,10 @@ protected:
 private:
     void buildLayout();
     void setMode(Mode mode);
+    // Says what is wrong with the typed fields and focuses the first wrong one.
+    bool checkFields();
+    // Empties the panel's fields (no employee to show).
+    void clearPanel();
     int currentRow() const;
     QList<int> selectedRows() const;
 
@@ -96,7 +100,7 @@ private:
     QComboBox *m_openDoor;
     QComboBox *m_shift;
     QLineEdit *m_fingers;
-    QDoubleSpinBox *m_pay;
+    DecimalSpinBox *m_pay;
     QLabel *m_payLabel;
     QLabel *m_numberLabel;
     QLabel *m_nameLabel;
@@ -104,6 +108,8 @@ private:
     QProgressBar *m_progress;
     TfrmChDept *m_chDept = nullptr;
     QTimer m_treeTimer; // tmr3: the tree is never rebuilt inside its own edit
+    static constexpr int NumberLength = 6;   // what can be typed
+    static constexpr int PasswordLength = 6;
     Mode m_mode = Mode::Viewing;
     qint64 m_editedId = -1;
     bool m_prepared = false;

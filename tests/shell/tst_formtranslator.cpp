@@ -2,6 +2,7 @@
 #include "language.h"
 #include "settings.h"
 #include "testhome.h"
+#include "translatableforms.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -99,6 +101,27 @@ private slots:
         G_TranslateForm(&form);
         QCOMPARE(int(edit->calendarWidget()->firstDayOfWeek()), firstDay);
         G_WeekStart = 0;
+    }
+
+    // The shipped English titles of grids and windows read as words, not as field names
+    // ("S_LanMode", "RegularPayRate"); the few the system itself spells so stay.
+    void titlesAreReadable()
+    {
+        TestHome home;
+        G_LoadLanguage();
+        static const QRegularExpression fieldName(QStringLiteral("_|[a-z][A-Z]"));
+        const QStringList systemTitles = {"UserCode", "ClassID", "OverTime Pay Rate", "TimeCard Rules"};
+        for (const auto &form : G_TranslatableForms()) {
+            QStringList titles{form->windowTitle()};
+            for (const QTableView *grid : form->findChildren<QTableView *>()) {
+                for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
+                    titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+            }
+            for (const QString &title : std::as_const(titles)) {
+                if (!systemTitles.contains(title))
+                    QVERIFY2(!fieldName.match(title).hasMatch(), qPrintable(form->objectName() + QStringLiteral(": ") + title));
+            }
+        }
     }
 
     void enableAndClearControls()

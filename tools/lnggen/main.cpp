@@ -6,6 +6,7 @@
 #include "languagedefaults.h"
 #include "reportlayouts.h"
 #include "restartwindow.h"
+#include "screentexts.h"
 #include "translatableforms.h"
 #include "updatertexts.h"
 #include "upgradewindow.h"
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
         messageKeys.append({QStringLiteral("msg%1").arg(i), messages().at(i)});
     addSection(lines, SysMsg, messageKeys);
     addSection(lines, DBUpgrade, upgradeTexts());
+    addSection(lines, G_ScreenTextSection, G_ScreenTextDefaults());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
     // The updater's windows and messages.
