@@ -7,6 +7,7 @@
 #include "initdbcommand.h"
 #include "operatorcommand.h"
 #include "reportcommand.h"
+#include "runtimefolder.h"
 #include "searchcommand.h"
 #include "udiskcommand.h"
 #include "upgradedbcommand.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     // a window, so it does not need a display either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    G_PrepareRuntimeFolder();
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
