@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +66,28 @@ private slots:
         QCOMPARE(form.model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr."));
         QCOMPARE(form.model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Vorname"));
         QCOMPARE(form.model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Dept"));
+    }
+
+    // A translated title longer than its column widens the column instead of being cut;
+    // a column already wide enough, a hidden one and the stretched last one stay as they are.
+    void columnsFitTheirTitles()
+    {
+        TestHome home;
+        home.writeFile(QStringLiteral("Languages/English.lng"),
+                       TestHome::utf16(QStringLiteral("[frmMain]\r\nsdbgrdDB_User=Nr.,Regular Pay Rate per Hour,Abteilung\r\n")));
+        G_LoadSettings();
+        Form form;
+        form.grid->horizontalHeader()->setStretchLastSection(false);
+        form.grid->setColumnWidth(0, 120);
+        form.grid->setColumnWidth(1, 40);
+        form.grid->setColumnWidth(2, 30);
+        form.grid->setColumnHidden(2, true);
+        G_TranslateForm(&form.widget);
+        QHeaderView *header = form.grid->horizontalHeader();
+        QCOMPARE(form.grid->columnWidth(0), 120);
+        QVERIFY2(form.grid->columnWidth(1) >= header->fontMetrics().horizontalAdvance(QStringLiteral("Regular Pay Rate per Hour")),
+                 qPrintable(QString::number(form.grid->columnWidth(1))));
+        QVERIFY(form.grid->isColumnHidden(2));
     }
 
     void keepsDesignTextsWithoutKeys()
