@@ -1,10 +1,11 @@
 // punchctl: headless jobs on the Punchbook core (database set-up, upgrade, backup and
-// restore, scheduled downloads, report exports).
+// restore, scheduled downloads, report exports, fingerprint enrollment).
 
 #include "apppath.h"
 #include "backupcommand.h"
 #include "devicecommand.h"
 #include "downloadcommand.h"
+#include "fingercommand.h"
 #include "initdbcommand.h"
 #include "operatorcommand.h"
 #include "programfolderlock.h"
@@ -31,6 +32,7 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<OperatorCommand>());
     list.push_back(std::make_unique<DeviceCommand>());
     list.push_back(std::make_unique<DownloadCommand>());
+    list.push_back(std::make_unique<FingerCommand>());
     list.push_back(std::make_unique<ReportCommand>());
     list.push_back(std::make_unique<SearchCommand>());
     list.push_back(std::make_unique<UdiskCommand>());

@@ -247,6 +247,29 @@ DbResult Employees::changeDepartment(const QList<qint64> &userCodes, qint64 dept
     return transaction.commit();
 }
 
+DbResult Employees::exists(qint64 userCode, bool *found) const
+{
+    *found = false;
+    QSqlQuery q(m_db);
+    const DbResult result = execute(q, QStringLiteral("select usercode from userinfo where usercode = :usercode"), {{QStringLiteral(":usercode"), userCode}});
+    *found = result && q.next();
+    return result;
+}
+
+DbResult Employees::replaceFingers(qint64 userCode, const QList<FingerTemplate> &templates)
+{
+    Transaction transaction(m_db);
+    if (!transaction.begun())
+        return transaction.begun();
+    bool found = false;
+    if (const DbResult checked = exists(userCode, &found); !checked)
+        return checked;
+    if (!found)
+        return DbResult::failed(QStringLiteral("There is no employee %1").arg(userCode));
+    const DbResult replaced = Fingerprints(m_db).replaceAll(userCode, templates);
+    return replaced ? transaction.commit() : replaced;
+}
+
 DbResult Employees::assignDefaultRule(int salaryType)
 {
     // The table name is built from the number, so only the two known kinds may reach it.

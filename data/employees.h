@@ -110,6 +110,15 @@ public:
     // Moves the employees to department `deptId` (0: none). All or none.
     DbResult changeDepartment(const QList<qint64> &userCodes, qint64 deptId);
 
+    // Whether an employee has this number.
+    DbResult exists(qint64 userCode, bool *found) const;
+    /**
+     * Replaces the employee's templates by `templates`, in one transaction with the check
+     * that the employee is there; without the employee nothing is written and the result
+     * says so.
+     */
+    DbResult replaceFingers(qint64 userCode, const QList<FingerTemplate> &templates);
+
     /**
      * Gives every employee the default rule of the kind a salary type selects (0: time-card
      * rules of Scheduled0, 1: shift rules of Scheduled1), or rule 0 when that kind has no

@@ -4,6 +4,8 @@
 #include "depttree.h"
 #include "dm.h"
 #include "employees.h"
+#include "enrollpanel.h"
+#include "fingerfield.h"
 #include "formtranslator.h"
 #include "globallists.h"
 #include "language.h"
@@ -153,8 +155,8 @@ void TfrmEmployee::buildLayout()
     m_gender = named(new QComboBox(m_editPanel), "cbbL_Gender");
     m_openDoor = named(new QComboBox(m_editPanel), "cbbL_Opendoor");
     m_shift = named(new QComboBox(m_editPanel), "cbb1");
-    m_fingers = named(new QLineEdit(m_editPanel), "edt3");
-    m_fingers->setReadOnly(true);
+    auto *fingerField = named(new FingerField(m_editPanel), "edt3");
+    m_fingers = fingerField;
     m_pay = named(new DecimalSpinBox(m_editPanel), "edt5");
     m_pay->setSingleStep(1);
     m_pay->setRange(0, 1e9);
@@ -183,8 +185,7 @@ void TfrmEmployee::buildLayout()
     editLayout->addLayout(form);
     editLayout->addStretch(1);
     editLayout->addLayout(editButtons);
-    m_fingerPanel = named(new QGroupBox(QStringLiteral("Enroll FP"), this), "spnl5");
-    m_fingerPanel->hide();
+    m_fingerPanel = new EnrollPanel(m_editPanel, this);
 
     m_progress = named(new QProgressBar(this), "sg1");
     m_progress->setRange(0, 100);
@@ -212,6 +213,8 @@ void TfrmEmployee::buildLayout()
     connect(cancel, &QPushButton::clicked, this, &TfrmEmployee::CancelEdit);
     BindEditKeys(m_editPanel, save, cancel);
     connect(change, &QPushButton::clicked, this, &TfrmEmployee::ChangeDept);
+    connect(fingerField, &FingerField::openRequested, this, &TfrmEmployee::OpenFingerPanel);
+    connect(m_fingerPanel, &EnrollPanel::fingerFieldChosen, m_fingers, &QLineEdit::setText);
     connect(selectAll, &QToolButton::clicked, this, &TfrmEmployee::SelectAll);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         RowClicked(index.row(), QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -250,7 +253,6 @@ void TfrmEmployee::setMode(Mode mode)
     m_mode = mode;
     G_EnableControls(m_editPanel, mode != Mode::Viewing);
     m_number->setEnabled(mode == Mode::Adding);
-    m_fingers->setEnabled(false); // enrolment at the PC comes with the scanner
 }
 
 int TfrmEmployee::currentRow() const

@@ -6,6 +6,7 @@
 
 class DecimalSpinBox;
 class DeptTree;
+class EnrollPanel;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -68,6 +69,9 @@ public:
     QComboBox *openDoorCombo() const { return m_openDoor; }
     DecimalSpinBox *payEdit() const { return m_pay; }
     QLineEdit *fingerEdit() const { return m_fingers; }
+    EnrollPanel *fingerPanel() const { return m_fingerPanel; }
+    // Opens the fingerprint panel in place of the edit panel ("FP" field, adding or modifying).
+    void OpenFingerPanel();
     TfrmChDept *chDeptDialog();
     // The rebuild that follows a department edit, run at once (tests).
     void flushTreeRebuild();
@@ -90,7 +94,7 @@ private:
     QTableView *m_grid;
     QueryGridModel *m_model;
     QGroupBox *m_editPanel;
-    QGroupBox *m_fingerPanel;
+    EnrollPanel *m_fingerPanel;
     QLineEdit *m_number;
     QLineEdit *m_name;
     QLineEdit *m_password;

@@ -7,6 +7,7 @@
 #include "depttree.h"
 #include "dm.h"
 #include "employees.h"
+#include "enrollpanel.h"
 #include "fingerprints.h"
 #include "globallists.h"
 #include "language.h"
@@ -56,6 +57,7 @@ void TfrmEmployee::ShowEmployee()
     for (const int finger : std::as_const(stored))
         fingers << QString::number(finger);
     m_fingers->setText(fingers.join(QLatin1Char(',')));
+    m_fingerPanel->resetFor(stored);
     if (!listed)
         MessageBox::notice(this, listed.message());
 }
@@ -91,6 +93,7 @@ void TfrmEmployee::AddEmployee()
             m_dept->setCurrentIndex(at);
     }
     m_number->setText(QString::number(next));
+    m_fingerPanel->resetFor({});
     FocusFirstField(m_editPanel);
 }
 
@@ -148,6 +151,7 @@ void TfrmEmployee::SaveEmployee()
     const int shiftAt = m_shift->currentIndex();
     edit.classId = shiftAt >= 0 && shiftAt < G_ShiftList.size() ? G_ShiftList.value(shiftAt).toLongLong() : 0;
     edit.pay = m_pay->value();
+    edit.fingers = m_fingerPanel->fingersToStore();
     EmployeeSaveRefusal refusal = EmployeeSaveRefusal::None;
     qint64 number = 0;
     const DbResult saved = Employees(DM->con1()).save(edit, &refusal, &number);
@@ -172,7 +176,15 @@ void TfrmEmployee::SaveEmployee()
 
 void TfrmEmployee::CancelEdit()
 {
+    m_fingerPanel->cancel();
     setMode(Mode::Viewing);
+}
+
+void TfrmEmployee::OpenFingerPanel()
+{
+    if (m_mode == Mode::Viewing)
+        return;
+    m_fingerPanel->open(m_mode == Mode::Adding ? std::nullopt : std::optional<qint64>(m_number->text().toLongLong()));
 }
 
 void TfrmEmployee::DeleteEmployees()
