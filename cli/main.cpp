@@ -6,6 +6,7 @@
 #include "devicecommand.h"
 #include "downloadcommand.h"
 #include "fingercommand.h"
+#include "employeecommand.h"
 #include "initdbcommand.h"
 #include "operatorcommand.h"
 #include "programfolderlock.h"
@@ -33,6 +34,7 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<DeviceCommand>());
     list.push_back(std::make_unique<DownloadCommand>());
     list.push_back(std::make_unique<FingerCommand>());
+    list.push_back(std::make_unique<EmployeeCommand>());
     list.push_back(std::make_unique<ReportCommand>());
     list.push_back(std::make_unique<SearchCommand>());
     list.push_back(std::make_unique<UdiskCommand>());

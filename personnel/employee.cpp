@@ -129,8 +129,6 @@ void TfrmEmployee::buildLayout()
     QPushButton *exportButton = button(this, "btn5", "Export");
     QPushButton *change = button(this, "btn8", "Change Dept.");
     QPushButton *privilege = button(this, "btn7", "Set Privilege");
-    for (QPushButton *later : {import, exportButton, privilege})
-        later->setEnabled(false); // the spreadsheet exchange and terminal assignment come later
     auto *bottom = new QHBoxLayout;
     for (QPushButton *b : {import, exportButton, change, privilege})
         bottom->addWidget(b);
@@ -215,6 +213,9 @@ void TfrmEmployee::buildLayout()
     connect(change, &QPushButton::clicked, this, &TfrmEmployee::ChangeDept);
     connect(fingerField, &FingerField::openRequested, this, &TfrmEmployee::OpenFingerPanel);
     connect(m_fingerPanel, &EnrollPanel::fingerFieldChosen, m_fingers, &QLineEdit::setText);
+    connect(import, &QPushButton::clicked, this, &TfrmEmployee::ImportEmployees);
+    connect(exportButton, &QPushButton::clicked, this, &TfrmEmployee::ExportEmployees);
+    connect(privilege, &QPushButton::clicked, this, &TfrmEmployee::SetPrivilege);
     connect(selectAll, &QToolButton::clicked, this, &TfrmEmployee::SelectAll);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         RowClicked(index.row(), QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);

@@ -17,6 +17,7 @@ class QTableView;
 class QTreeWidgetItem;
 class QueryGridModel;
 class TfrmChDept;
+class TfrmPrivilege;
 
 /**
  * The Employee section: the department tree, the employee list with its search, and the
@@ -47,6 +48,12 @@ public:
     void SelectAll();
     void ChangeDept();
     Mode mode() const { return m_mode; }
+
+    // Spreadsheets and terminals (employee_sheets.cpp).
+    void ExportEmployees();
+    void ImportEmployees();
+    void SetPrivilege();
+    TfrmPrivilege *privilegeDialog();
 
     // Departments.
     void LoadDeptTree(bool rebuildTree);
@@ -111,6 +118,7 @@ private:
     QLabel *m_cardLabel;
     QProgressBar *m_progress;
     TfrmChDept *m_chDept = nullptr;
+    TfrmPrivilege *m_privilege = nullptr;
     QTimer m_treeTimer; // tmr3: the tree is never rebuilt inside its own edit
     static constexpr int NumberLength = 6;   // what can be typed
     static constexpr int PasswordLength = 6;

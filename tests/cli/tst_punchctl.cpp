@@ -278,6 +278,28 @@ private slots:
         QVERIFY(punchctl(home.path(), {"report", "--from", "2026-13-01", "--to", "2026-03-07", "--tables", out.path()}).status != 0);
     }
 
+    void reportRefusesBadInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("From after To") << QStringList{"--from", "2026-03-08", "--to", "2026-03-01"} << "--from (2026-03-08) is after --to (2026-03-01)";
+        QTest::newRow("more than five years") << QStringList{"--from", "2020-01-01", "--to", "2025-01-02"} << "longer than 5 years";
+        QTest::newRow("no employee matched") << QStringList{"--from", "2026-03-01", "--to", "2026-03-07", "--employee", "Nobody"}
+                                             << "no employee matched";
+    }
+    void reportRefusesBadInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QTemporaryDir out;
+        const Run run = punchctl(home.path(), QStringList{"report"} + arguments + QStringList{"--tables", out.path()});
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out.filePath(QStringLiteral("MemUser.csv"))));
+    }
+
     void jobsWaitForARenumbering()
     {
         TestHome home;

@@ -87,12 +87,12 @@ private slots:
         QVERIFY(AttendanceRun::employees(DM->con1(), 0, QString(), &employees));
         ReportTables tables;
         QVERIFY(run.run(employees, QDate(2026, 3, 1), QDate(2026, 3, 8), tables));
-        QCOMPARE(tables.MemUser.value(0, 4).toString(), companyName); // DeptName
-        QCOMPARE(tables.MemTemp.value(0, 1).toString(), firstDayText); // Udate
+        QCOMPARE(tables.MemUser.text(0, 4), companyName); // DeptName
+        QCOMPARE(tables.MemTemp.text(0, 1), firstDayText); // Udate
         QStringList starts;
         for (int row = 0; row < tables.MemTemp.rowCount(); ++row) {
-            if (!tables.MemTemp.value(row, 3).toString().isEmpty()) // FirstDay
-                starts << tables.MemTemp.value(row, 1).toString();
+            if (!tables.MemTemp.text(row, 3).isEmpty()) // FirstDay
+                starts << tables.MemTemp.text(row, 1);
         }
         QCOMPARE(starts, weekStarts);
     }

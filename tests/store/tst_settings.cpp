@@ -44,6 +44,7 @@ const DocumentedDefault keyDefaults[] = {
     {"SearchLocalPort", "5060", true},
     {"TerminalUser", "0", false},
     {"TerminalPassword", "90417", false},
+    {"ExportFolder", "", false},
 };
 
 } // namespace
@@ -135,7 +136,8 @@ private slots:
         QTest::newRow("integer") << int(SettingKey::DevReadTimeout) << "DevReadTimeout" << QVariant(8000);
         QTest::newRow("integer without a default") << int(SettingKey::SalarType) << "SalarType" << QVariant(0);
         QTest::newRow("text without a default") << int(SettingKey::UserName) << "UserName" << QVariant(QString());
-        QTest::newRow("last key") << int(LastSettingKey) << "TerminalPassword" << QVariant(QStringLiteral("90417"));
+        QTest::newRow("terminal password") << int(SettingKey::TerminalPassword) << "TerminalPassword" << QVariant(QStringLiteral("90417"));
+        QTest::newRow("last key") << int(LastSettingKey) << "ExportFolder" << QVariant(QString());
     }
     void keyTable()
     {
