@@ -1,11 +1,13 @@
 #include "initdbcommand.h"
 
+#include "apppath.h"
 #include "commandline.h"
 #include "connectionstring.h"
 #include "databasecreator.h"
 #include "passwordhash.h"
 #include "settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,8 +55,11 @@ int InitDbCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
         return parser.failed(error);
     out << "Created " << target.describe() << "\n";
     out << "Operator: " << operatorName << "\n";
-    if (generated)
-        out << "Password: " << password << "  (shown only now; change it in Punchbook under Menu > Password)\n";
+    if (generated) {
+        out << "Password: " << password << "  (shown only now)\n";
+        out << "Change it in Punchbook under Menu > Password; a lost one is replaced with\n"
+            << "    " << QCoreApplication::applicationFilePath() << " --home " << G_AppPath << " operator password\n";
+    }
     if (target.isServer() && connection != G_DBConnection)
         out << "Point each computer's " << QFileInfo(G_IniPath()).fileName() << " at it, in section [SYSCONTROL]:\n"
             << "DBConnection=" << connection << "\n";

@@ -167,7 +167,8 @@ DbResult Employees::save(const EmployeeEdit &edit, EmployeeSaveRefusal *refusal,
 
     const QString card = edit.cardNumber.trimmed();
     QSqlQuery q(m_db);
-    if (!card.isEmpty()) {
+    // "-1" means no card, like an empty one: employees without a card never clash.
+    if (!card.isEmpty() && card != QLatin1String("-1")) {
         const DbResult checked = execute(q, QStringLiteral("select * from userinfo where id <> :id and (cardnum=:cardnum or name=:name)"),
                                          {{QStringLiteral(":id"), edit.id}, {QStringLiteral(":cardnum"), card},
                                           {QStringLiteral(":name"), edit.name.trimmed()}});

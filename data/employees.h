@@ -57,7 +57,8 @@ struct EmployeeEdit
 // Why a save was refused.
 enum class EmployeeSaveRefusal {
     None,
-    CardOrNameTaken, // another employee has the card number or, with a card given, the name
+    CardOrNameTaken, // another employee has the card number or, with a card given (not
+                     // empty, not "-1"), the name
     NumberRefused,   // the number is taken or is no whole number
     Database,        // anything else the database refused (the result has its message), or
                      // the employee being modified is gone

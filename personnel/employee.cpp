@@ -1,5 +1,6 @@
 #include "employee.h"
 
+#include "decimalspinbox.h"
 #include "depttree.h"
 #include "dm.h"
 #include "employees.h"
@@ -140,11 +141,12 @@ void TfrmEmployee::buildLayout()
     m_editPanel = named(new QGroupBox(QStringLiteral("Add/Modify"), this), "spnl3");
     auto label = [this](const char *name, const char *text) { return named(new QLabel(QString::fromLatin1(text), m_editPanel), name); };
     m_number = named(new QLineEdit(m_editPanel), "edtL_ID");
-    m_number->setMaxLength(6);
+    m_number->setMaxLength(NumberLength);
     m_name = named(new QLineEdit(m_editPanel), "edtL_Name");
     m_name->setMaxLength(50);
     m_password = named(new QLineEdit(m_editPanel), "edtL_PWD");
-    m_password->setMaxLength(6);
+    m_password->setMaxLength(PasswordLength);
+    m_password->setEchoMode(QLineEdit::Password);
     m_card = named(new QLineEdit(m_editPanel), "edtL_Card");
     m_card->setMaxLength(10);
     m_dept = named(new QComboBox(m_editPanel), "cbbL_Dept");
@@ -153,8 +155,7 @@ void TfrmEmployee::buildLayout()
     m_shift = named(new QComboBox(m_editPanel), "cbb1");
     auto *fingerField = named(new FingerField(m_editPanel), "edt3");
     m_fingers = fingerField;
-    m_pay = named(new QDoubleSpinBox(m_editPanel), "edt5");
-    m_pay->setDecimals(2);
+    m_pay = named(new DecimalSpinBox(m_editPanel), "edt5");
     m_pay->setSingleStep(1);
     m_pay->setRange(0, 1e9);
     m_numberLabel = label("lblL_ID", "UserCode");
@@ -208,6 +209,7 @@ void TfrmEmployee::buildLayout()
     connect(remove, &QPushButton::clicked, this, &TfrmEmployee::DeleteEmployees);
     connect(save, &QPushButton::clicked, this, &TfrmEmployee::SaveEmployee);
     connect(cancel, &QPushButton::clicked, this, &TfrmEmployee::CancelEdit);
+    BindEditKeys(m_editPanel, save, cancel);
     connect(change, &QPushButton::clicked, this, &TfrmEmployee::ChangeDept);
     connect(fingerField, &FingerField::openRequested, this, &TfrmEmployee::OpenFingerPanel);
     connect(m_fingerPanel, &EnrollPanel::fingerFieldChosen, m_fingers, &QLineEdit::setText);
@@ -281,6 +283,23 @@ void TfrmEmployee::SearchEmployees()
         m_grid->setCurrentIndex(m_model->index(0, 1));
         m_grid->selectRow(0);
         m_grid->setProperty("tag", 0);
+    }
+    // The panel shows the employee the list now points at; an edit in progress stays.
+    if (m_mode == Mode::Viewing) {
+        if (m_model->rowCount() > 0)
+            ShowEmployee();
+        else
+            clearPanel();
+    }
+}
+
+void TfrmEmployee::clearPanel()
+{
+    for (QLineEdit *edit : {m_number, m_name, m_password, m_card, m_fingers})
+        edit->clear();
+    for (QComboBox *combo : {m_dept, m_gender, m_openDoor, m_shift}) {
+        if (combo->count() > 0)
+            combo->setCurrentIndex(0);
     }
 }
 

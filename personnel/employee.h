@@ -4,10 +4,10 @@
 
 #include <QTimer>
 
+class DecimalSpinBox;
 class DeptTree;
 class EnrollPanel;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -74,7 +74,7 @@ public:
     QComboBox *shiftCombo() const { return m_shift; }
     QComboBox *genderCombo() const { return m_gender; }
     QComboBox *openDoorCombo() const { return m_openDoor; }
-    QDoubleSpinBox *payEdit() const { return m_pay; }
+    DecimalSpinBox *payEdit() const { return m_pay; }
     QLineEdit *fingerEdit() const { return m_fingers; }
     EnrollPanel *fingerPanel() const { return m_fingerPanel; }
     // Opens the fingerprint panel in place of the edit panel ("FP" field, adding or modifying).
@@ -89,6 +89,10 @@ protected:
 private:
     void buildLayout();
     void setMode(Mode mode);
+    // Says what is wrong with the typed fields and focuses the first wrong one.
+    bool checkFields();
+    // Empties the panel's fields (no employee to show).
+    void clearPanel();
     int currentRow() const;
     QList<int> selectedRows() const;
 
@@ -107,7 +111,7 @@ private:
     QComboBox *m_openDoor;
     QComboBox *m_shift;
     QLineEdit *m_fingers;
-    QDoubleSpinBox *m_pay;
+    DecimalSpinBox *m_pay;
     QLabel *m_payLabel;
     QLabel *m_numberLabel;
     QLabel *m_nameLabel;
@@ -116,6 +120,8 @@ private:
     TfrmChDept *m_chDept = nullptr;
     TfrmPrivilege *m_privilege = nullptr;
     QTimer m_treeTimer; // tmr3: the tree is never rebuilt inside its own edit
+    static constexpr int NumberLength = 6;   // what can be typed
+    static constexpr int PasswordLength = 6;
     Mode m_mode = Mode::Viewing;
     qint64 m_editedId = -1;
     bool m_prepared = false;

@@ -117,14 +117,14 @@ void TReportScreen::buildLayout(const QList<QPair<ReportLayout, const char *>> &
     m_model->setColumns({
         {QStringLiteral("UserCode"), QStringLiteral("usercode"), {}, Qt::AlignCenter},
         {QStringLiteral("Name"), QStringLiteral("name"), {}, Qt::AlignCenter},
-        {QStringLiteral("DeptName"), QString(), [](const Row &r) { return QVariant(G_DeptNameOf(r(QStringLiteral("deptid")).toString())); }, Qt::AlignCenter},
-        {QStringLiteral("CardNO"), QString(),
+        {QStringLiteral("Dept"), QString(), [](const Row &r) { return QVariant(G_DeptNameOf(r(QStringLiteral("deptid")).toString())); }, Qt::AlignCenter},
+        {QStringLiteral("Card No."), QString(),
          [](const Row &r) {
              const QString card = r(QStringLiteral("cardnum")).toString();
              return QVariant(card == QLatin1String("-1") ? QString() : card);
          },
          Qt::AlignCenter},
-        {QStringLiteral("OpenDoor"), QString(),
+        {QStringLiteral("Open Door"), QString(),
          [hourly](const Row &r) {
              int index = r(QStringLiteral("Opendoor")).toInt();
              if (hourly && (index < 0 || index > 1))
@@ -132,7 +132,7 @@ void TReportScreen::buildLayout(const QList<QPair<ReportLayout, const char *>> &
              return QVariant(G_List(4).value(index));
          },
          Qt::AlignCenter},
-        {QStringLiteral("ClassID"), QString(),
+        {QStringLiteral("Scheduled"), QString(),
          [this](const Row &r) {
              const QSqlRecord *rule = m_rules.ruleFor(r(QStringLiteral("classid")).toLongLong());
              return QVariant(rule ? rule->value(QStringLiteral("ClassName")).toString() : QString());

@@ -1,5 +1,6 @@
 #include "dm.h"
 #include "fixtures.h"
+#include "passwordhash.h"
 #include "programfolderlock.h"
 #include "settings.h"
 #include "simserver.h"
@@ -28,9 +29,9 @@ struct Run
     QString err;
 };
 
-// Runs punchctl; as `asNobody` under the unprivileged user, so file permissions hold even
-// when the tests run as root.
-Run punchctl(const QString &home, const QStringList &arguments, bool asNobody = false)
+// Runs punchctl with `input` on its standard input; as `asNobody` under the unprivileged
+// user, so file permissions hold even when the tests run as root.
+Run punchctl(const QString &home, const QStringList &arguments, bool asNobody = false, const QByteArray &input = QByteArray())
 {
     QProcess process;
     if (asNobody && ::geteuid() == 0) {
@@ -41,6 +42,8 @@ Run punchctl(const QString &home, const QStringList &arguments, bool asNobody = 
         });
     }
     process.start(QStringLiteral(PUNCHCTL_PATH), QStringList{QStringLiteral("--home"), home} + arguments);
+    process.write(input);
+    process.closeWriteChannel();
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -87,6 +90,42 @@ private slots:
         for (const char *table : {"userinfo", "Dept", "FingerClient", "equser", "userfinger", "Checkinout", "UserLeave", "Holiday",
                                   "Scheduled0", "Scheduled1", "LoginAdmin"})
             QVERIFY2(tables.contains(QString::fromLatin1(table), Qt::CaseInsensitive), table);
+    }
+
+    // A lost operator password is replaced from standard input, never from the command line.
+    void operatorPassword_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("secondOperator");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("works"); // the password Admin logs in with afterwards
+        QTest::newRow("the only operator, blanks around") << QStringList() << QByteArray("  n3w-Passw0rd \n") << false << 0 << "n3w-Passw0rd";
+        QTest::newRow("named in another case") << QStringList{"--name", "aDMIN"} << QByteArray("Other1\n") << false << 0 << "Other1";
+        QTest::newRow("unknown name") << QStringList{"--name", "Nobody"} << QByteArray("Other1\n") << false << 1 << "secret";
+        QTest::newRow("nothing on standard input") << QStringList() << QByteArray() << false << 1 << "secret";
+        QTest::newRow("two operators, none named") << QStringList() << QByteArray("Other1\n") << true << 2 << "secret";
+        QTest::newRow("two operators, one named") << QStringList{"--name", "Admin"} << QByteArray("Other1\n") << true << 0 << "Other1";
+    }
+    void operatorPassword()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, secondOperator);
+        QFETCH(int, status);
+        QFETCH(QString, works);
+        TestHome home;
+        QVERIFY(home.createDatabase(QStringLiteral("Admin"), QStringLiteral("secret")));
+        if (secondOperator)
+            QVERIFY(execOnFile(home.databasePath(), QStringLiteral("insert into LoginAdmin (Username,PWD) values ('Clerk','x')")));
+        const Run run = punchctl(home.path(), QStringList{QStringLiteral("operator"), QStringLiteral("password")} + arguments, false, input);
+        QVERIFY2(run.status == status, qPrintable(run.err));
+        QVERIFY(!run.out.contains(QStringLiteral("Other1")) && !run.err.contains(QStringLiteral("Other1"))); // never echoed
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(QStringLiteral("select PWD from LoginAdmin where Username='Admin'")) && q.next());
+        QVERIFY(verifyPassword(works, q.value(0).toString()));
     }
 
     void layoutUpgradedOnStart_data()

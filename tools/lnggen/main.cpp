@@ -11,6 +11,7 @@
 #include "reportlayouts.h"
 #include "reportmessages.h"
 #include "restartwindow.h"
+#include "screentexts.h"
 #include "sheettexts.h"
 #include "translatableforms.h"
 #include "updatertexts.h"
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     addSection(lines, SysMsg, messageKeys);
     addSection(lines, G_ReportMessageSection, G_ReportMessageTexts());
     addSection(lines, DBUpgrade, upgradeTexts());
+    addSection(lines, G_ScreenTextSection, G_ScreenTextDefaults());
     addSection(lines, DBBackup, backupTexts());
     addSection(lines, G_AdminMsgSection, G_AdminTextDefaults());
     addSection(lines, SheetTextSection, sheetTextDefaults());
