@@ -1,6 +1,7 @@
 // Writes Languages/English.lng from the built-in defaults: the shared sections and every
 // form's captions, so the shipped file and the program never drift apart.
 
+#include "devicetexts.h"
 #include "dmupgrade.h"
 #include "formtranslator.h"
 #include "languagedefaults.h"
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
         messageKeys.append({QStringLiteral("msg%1").arg(i), messages().at(i)});
     addSection(lines, SysMsg, messageKeys);
     addSection(lines, DBUpgrade, upgradeTexts());
+    addSection(lines, G_DeviceMsgSection, G_DeviceTextDefaults());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
     // The updater's windows and messages.
