@@ -397,6 +397,7 @@ private slots:
         QTest::newRow("the disk fills up") << "full" << "full";
         QTest::newRow("another program holds the write lock") << "writer" << "locked";
         QTest::newRow("another program reads while we commit") << "reader" << "locked";
+        QTest::newRow("the database is read-only") << "readonly" << "readonly";
     }
     void databaseTroubleStopsTheDownload()
     {
@@ -409,6 +410,8 @@ private slots:
         if (trouble == QLatin1String("dropped")) {
             execSql(QStringLiteral("create trigger drop30 before insert on Checkinout when new.Userid = 30 "
                                    "begin select raise(rollback, 'gone'); end"));
+        } else if (trouble == QLatin1String("readonly")) {
+            execSql(QStringLiteral("PRAGMA query_only = 1"));
         } else if (trouble == QLatin1String("full")) {
             const int pages = DeviceBench::count(QStringLiteral("PRAGMA page_count"));
             execSql(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1));
