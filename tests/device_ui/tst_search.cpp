@@ -4,6 +4,7 @@
 #include "srdevice.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 
 class TestSearch : public QObject
@@ -108,6 +109,32 @@ private slots:
         QCOMPARE(last.payload.mid(12, 6), QByteArray("\x00\x1A\x2B\x3C\x4D\x5E", 6));
         dialog.close();
         QVERIFY(!bench.module.searchIsOn());
+    }
+
+    // A user name longer than its field in a multi-byte code page is cut at a whole
+    // character and keeps its zero byte: it never spills into the password beside it.
+    void credentialsFitTheirFields()
+    {
+        PanelBench bench;
+        SimTerminal sim(7, true);
+        G_PageCode = 936;
+        const auto restore = qScopeGuard([] { G_PageCode = 0; });
+        TerminalState state = sim.terminal.state();
+        state.user = QStringLiteral("张伟张伟张");
+        sim.terminal.setState(state);
+        aimAt(sim);
+        TfrmSRdevice dialog(nullptr, nullptr);
+        dialog.show();
+        QVERIFY(waitForRows(bench.module, 1));
+        QTRY_COMPARE(dialog.edit(QStringLiteral("edt9"))->text(), QStringLiteral("00-1A-2B-3C-4D-5E"));
+        dialog.edit(QStringLiteral("edt7"))->setText(QStringLiteral("张伟张伟张伟"));
+        dialog.edit(QStringLiteral("edt8"))->setText(QStringLiteral("90417"));
+        dialog.edit(QStringLiteral("edt5"))->setText(QStringLiteral("127.0.0.77"));
+        MessageBox::clearShown();
+        dialog.saveSetting();
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Success")});
+        QCOMPARE(G_BytesToText(sim.terminal.state().netBlock, 0, 4, 3), QStringLiteral("127.0.0.77"));
+        dialog.close();
     }
 
     // A field the network setting cannot carry is named, and nothing goes to the terminal.
