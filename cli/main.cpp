@@ -1,11 +1,14 @@
-// punchctl: headless jobs on the Punchbook core (database set-up and upgrade, scheduled
-// downloads, report exports).
+// punchctl: headless jobs on the Punchbook core (database set-up, upgrade, backup and
+// restore, scheduled downloads, report exports).
 
 #include "apppath.h"
+#include "backupcommand.h"
 #include "devicecommand.h"
 #include "downloadcommand.h"
 #include "initdbcommand.h"
+#include "programfolderlock.h"
 #include "reportcommand.h"
+#include "restorecommand.h"
 #include "searchcommand.h"
 #include "udiskcommand.h"
 #include "upgradedbcommand.h"
@@ -29,6 +32,8 @@ std::vector<std::unique_ptr<Command>> commands()
     list.push_back(std::make_unique<SearchCommand>());
     list.push_back(std::make_unique<UdiskCommand>());
     list.push_back(std::make_unique<UpgradeDbCommand>());
+    list.push_back(std::make_unique<BackupCommand>());
+    list.push_back(std::make_unique<RestoreCommand>());
     return list;
 }
 
@@ -70,8 +75,18 @@ int main(int argc, char *argv[])
     G_LoadSettings();
     const QString name = arguments.takeFirst();
     for (const auto &command : commands()) {
-        if (command->name() == name)
-            return command->run(arguments, out, err);
+        if (command->name() != name)
+            continue;
+        std::unique_ptr<ProgramFolderLock> jobLock;
+        if (command->usesDatabase()) {
+            jobLock = std::make_unique<ProgramFolderLock>(G_AppPath, ProgramFolderLock::Mode::Shared);
+            if (jobLock->state() == ProgramFolderLock::State::Busy) {
+                err << "punchctl: Idmover is renumbering the employees of " << G_AppPath
+                    << "; run this job when it has ended\n";
+                return 1;
+            }
+        }
+        return command->run(arguments, out, err);
     }
     err << "punchctl: unknown command \"" << name << "\"\n";
     usage(err);

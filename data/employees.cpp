@@ -245,3 +245,23 @@ DbResult Employees::changeDepartment(const QList<qint64> &userCodes, qint64 dept
     }
     return transaction.commit();
 }
+
+DbResult Employees::assignDefaultRule(int salaryType)
+{
+    // The table name is built from the number, so only the two known kinds may reach it.
+    if (salaryType != 0 && salaryType != 1)
+        return DbResult::failed(QStringLiteral("Unknown salary type %1").arg(salaryType));
+    Transaction transaction(m_db);
+    if (!transaction.begun())
+        return transaction.begun();
+    QSqlQuery q(m_db);
+    DbResult result = execute(q, QStringLiteral("select id from scheduled%1 where DefaultRules = 1").arg(salaryType));
+    if (!result)
+        return result;
+    const qint64 rule = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    result = execute(q, QStringLiteral("Update userinfo set classid = :classid"), {{QStringLiteral(":classid"), rule}});
+    if (!result)
+        return result;
+    return transaction.commit();
+}

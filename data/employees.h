@@ -109,6 +109,13 @@ public:
     // Moves the employees to department `deptId` (0: none). All or none.
     DbResult changeDepartment(const QList<qint64> &userCodes, qint64 deptId);
 
+    /**
+     * Gives every employee the default rule of the kind a salary type selects (0: time-card
+     * rules of Scheduled0, 1: shift rules of Scheduled1), or rule 0 when that kind has no
+     * default. One transaction: on failure every employee keeps the rule they had.
+     */
+    DbResult assignDefaultRule(int salaryType);
+
 private:
     QSqlDatabase m_db;
 };

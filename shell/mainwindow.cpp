@@ -1,6 +1,9 @@
 #include "mainwindow.h"
 
+#include "aboutdialog.h"
+#include "admintexts.h"
 #include "apppath.h"
+#include "brdatabasedialog.h"
 #include "datehelpers.h"
 #include "dm.h"
 #include "dmdevice.h"
@@ -12,6 +15,8 @@
 #include "messagebox.h"
 #include "passworddialog.h"
 #include "pictures.h"
+#include "programfolderlock.h"
+#include "settingdialog.h"
 #include "settings.h"
 #include "skin.h"
 #include "updaterlink.h"
@@ -150,16 +155,16 @@ void TfrmMain::buildMenu()
         action->setEnabled(enabled);
         return action;
     };
-    addItem("mniSetting", "Setting", false);
+    connect(addItem("mniSetting", "Setting", true), &QAction::triggered, this, &TfrmMain::showSettingDialog);
     connect(addItem("mniPassword", "Password", true), &QAction::triggered, this, &TfrmMain::showPasswordDialog);
-    addItem("mniBackup", "Backup/Restore", false);
+    connect(addItem("mniBackup", "Backup/Restore", true), &QAction::triggered, this, &TfrmMain::showBackupDialog);
     connect(addItem("mniUpgrade", "Upgrade", true), &QAction::triggered, this, [] { startUpdater({}); });
     m_menu->addSeparator();
     QAction *feedBack = addItem("mniFeedBack", "FeedBack", true);
     feedBack->setVisible(false);
     connect(feedBack, &QAction::triggered, this, &TfrmMain::RestartProgram);
     addItem("mniHelp", "Help", true)->setVisible(false);
-    addItem("mniAbout", "About", false);
+    connect(addItem("mniAbout", "About", true), &QAction::triggered, this, &TfrmMain::showAboutDialog);
 }
 
 void TfrmMain::buildFooter(QWidget *footer)
@@ -191,6 +196,12 @@ bool TfrmMain::initialize()
     G_LoadSettings();
     G_LoadLanguage();
     G_ApplyDateFormat();
+    // Held while the window lives, so the employee-number tool never renumbers under us.
+    m_folderLock = std::make_unique<ProgramFolderLock>(G_AppPath, ProgramFolderLock::Mode::Shared);
+    if (m_folderLock->state() == ProgramFolderLock::State::Busy) {
+        MessageBox::notice(this, G_AdminText(AdminText::RenumberingRuns));
+        return false;
+    }
     if (!G_ConnectDatabase(this))
         return false;
     G_ReplaceUpdater();
@@ -356,6 +367,31 @@ void TfrmMain::showPasswordDialog()
     if (!m_passwordDialog)
         m_passwordDialog = new TfrmPassword(this);
     m_passwordDialog->exec();
+}
+
+// Settings and a restored database are read only at start-up: a dialog that changed them
+// ends accepted, and the program starts again.
+void TfrmMain::showSettingDialog()
+{
+    if (!m_settingDialog)
+        m_settingDialog = new TfrmSetting(this);
+    if (m_settingDialog->exec() == QDialog::Accepted)
+        RestartProgram();
+}
+
+void TfrmMain::showBackupDialog()
+{
+    if (!m_backupDialog)
+        m_backupDialog = new TfrmBRdatabase(this);
+    if (m_backupDialog->exec() == QDialog::Accepted)
+        RestartProgram();
+}
+
+void TfrmMain::showAboutDialog()
+{
+    if (!m_aboutDialog)
+        m_aboutDialog = new TfrmAbout(this);
+    m_aboutDialog->exec();
 }
 
 void TfrmMain::RestartProgram()

@@ -9,13 +9,18 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class ProgramFolderLock;
 class QLabel;
 class QMenu;
 class QStackedLayout;
 class QToolButton;
 class TDMdevice;
+class TfrmAbout;
+class TfrmBRdatabase;
 class TfrmPassword;
+class TfrmSetting;
 
 /**
  * The main window: the section bar, the content panel in which the current section form
@@ -43,6 +48,7 @@ public:
     TFrmGuideMode *cachedSection(SectionClass section) const;
     QToolButton *sectionButton(int tag) const { return m_sectionButtons.at(tag); }
     QMenu *menu() const { return m_menu; }
+    QLabel *notice() const { return m_notice; }
 
     void discardCachedSections(int flags) override;
     void showCounters(const QString &employees, const QString &records) override;
@@ -64,6 +70,9 @@ private:
     void footerCounterClicked(int tag);
     void footerNoticeClicked();
     void showPasswordDialog();
+    void showSettingDialog();
+    void showBackupDialog();
+    void showAboutDialog();
     void setSectionPicture(QToolButton *button, int picture);
     // Pictures come from the program folder, which is known once the globals are set.
     void loadPictures();
@@ -71,6 +80,7 @@ private:
     std::array<QToolButton *, SectionCount> m_sectionButtons{};
     std::array<QPointer<TFrmGuideMode>, SectionClassCount> m_sections{};
     QPointer<TFrmGuideMode> m_current;
+    std::unique_ptr<ProgramFolderLock> m_folderLock;
     QWidget *m_content = nullptr;
     QStackedLayout *m_contentLayout = nullptr;
     QLabel *m_logo = nullptr;
@@ -79,6 +89,9 @@ private:
     QToolButton *m_recordCount = nullptr;
     QMenu *m_menu = nullptr;
     TfrmPassword *m_passwordDialog = nullptr;
+    TfrmSetting *m_settingDialog = nullptr;
+    TfrmBRdatabase *m_backupDialog = nullptr;
+    TfrmAbout *m_aboutDialog = nullptr;
     TDMdevice *m_deviceModule = nullptr;
     bool m_shownOnce = false;
 };

@@ -20,13 +20,13 @@ void MessageBox::notice(QWidget *parent, const QString &text)
     box.exec();
 }
 
-bool MessageBox::confirm(QWidget *parent, const QString &text, QMessageBox::Icon icon)
+bool MessageBox::confirm(QWidget *parent, const QString &text, QMessageBox::Icon icon, const QString &caption)
 {
     if (scriptedMode) {
         shownTexts << text;
         return nextAnswers.isEmpty() ? true : nextAnswers.takeFirst();
     }
-    QMessageBox box(icon, G_MsgCaption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    QMessageBox box(icon, caption.isEmpty() ? G_MsgCaption : caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
     return box.exec() == QMessageBox::Ok;
 }
 

@@ -17,8 +17,9 @@ class MessageBox
 {
 public:
     static void notice(QWidget *parent, const QString &text);
-    // True when the operator chose OK.
-    static bool confirm(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::Question);
+    // True when the operator chose OK. An empty caption is G_MsgCaption.
+    static bool confirm(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::Question,
+                        const QString &caption = QString());
 
     static void setScripted(bool scripted);
     static void setNextAnswers(const QList<bool> &answers);

@@ -77,4 +77,20 @@ const QList<QPair<QString, QString>> &upgradeTexts()
     return texts;
 }
 
+const QList<QPair<QString, QString>> &backupTexts()
+{
+    static const QList<QPair<QString, QString>> texts = {
+        {QStringLiteral("NotWritten"), QStringLiteral("The backup %1 was not written: %2")},
+        {QStringLiteral("NoFolder"), QStringLiteral("the folder %1 cannot be made")},
+        {QStringLiteral("NoBackup"), QStringLiteral("There is no backup file %1.")},
+        {QStringLiteral("Unreadable"), QStringLiteral("%1 is not a readable database (%2).")},
+        {QStringLiteral("Damaged"), QStringLiteral("%1 is damaged (%2).")},
+        {QStringLiteral("Foreign"), QStringLiteral("%1 is not a database of this program (missing tables: %2).")},
+        {QStringLiteral("Newer"), QStringLiteral("%1 was made by a newer version of the program (layout %2; this program knows layout %3).")},
+        {QStringLiteral("NotRestored"), QStringLiteral("The database could not be restored from %1: %2")},
+        {QStringLiteral("Unchanged"), QStringLiteral("The database was not changed.")},
+    };
+    return texts;
+}
+
 } // namespace LanguageDefaults

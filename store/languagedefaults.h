@@ -12,6 +12,7 @@ inline const QString SysLng = QStringLiteral("SysLng");
 inline const QString SysStrList = QStringLiteral("SysStrList");
 inline const QString SysMsg = QStringLiteral("SysMsg");
 inline const QString DBUpgrade = QStringLiteral("DBUpgrade");
+inline const QString DBBackup = QStringLiteral("DBBackup");
 
 inline const QString FontName = QStringLiteral("Segoe UI");
 inline const QString Charset = QStringLiteral("1");
@@ -24,5 +25,7 @@ const QStringList &lists();
 const QStringList &messages();
 // Section DBUpgrade: what the layout check at start-up tells the operator, by key.
 const QList<QPair<QString, QString>> &upgradeTexts();
+// Section DBBackup: why a backup or a restore did not happen, by key.
+const QList<QPair<QString, QString>> &backupTexts();
 
 } // namespace LanguageDefaults

@@ -22,17 +22,6 @@ const QStringList layoutZeroTables = {
     QStringLiteral("Scheduled0"), QStringLiteral("Scheduled1"), QStringLiteral("LoginAdmin"),
 };
 
-QStringList missingLayoutZeroTables(const QSqlDatabase &db)
-{
-    const QStringList present = db.tables();
-    QStringList missing;
-    for (const QString &table : layoutZeroTables) {
-        if (!present.contains(table, Qt::CaseInsensitive))
-            missing << table;
-    }
-    return missing;
-}
-
 QString lng(const QString &key)
 {
     for (const auto &[name, english] : LanguageDefaults::upgradeTexts()) {
@@ -68,6 +57,16 @@ bool runStep(SchemaEngine &engine, const SchemaStep &step, QString *error)
 }
 
 } // namespace
+
+QStringList G_MissingOwnTables(const QStringList &tables)
+{
+    QStringList missing;
+    for (const QString &table : layoutZeroTables) {
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            missing << table;
+    }
+    return missing;
+}
 
 QString SchemaUpgradeReport::text() const
 {
@@ -124,7 +123,7 @@ SchemaUpgradeReport G_UpgradeSchema(SchemaEngine &engine, const QList<SchemaStep
         return report;
     }
     if (*stored == 0) {
-        const QStringList missing = missingLayoutZeroTables(db);
+        const QStringList missing = G_MissingOwnTables(db.tables());
         if (!missing.isEmpty()) {
             report.outcome = Outcome::Foreign;
             report.error = missing.join(QStringLiteral(", "));

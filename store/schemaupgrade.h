@@ -39,6 +39,10 @@ struct SchemaUpgradeReport
 
 using SchemaProgress = std::function<void(const QString &)>;
 
+// Which of the tables every layout has are not among `tables` (compared without regard to
+// case): how a database of ours is told from some other file.
+QStringList G_MissingOwnTables(const QStringList &tables);
+
 // Brings the database to `targetVersion` with the steps that lie between its recorded
 // version and that one. A consistent copy of the database is written beside it before the
 // first step; each step runs in its own transaction together with the new version number.

@@ -1,13 +1,12 @@
 #include "sqliteschemaengine.h"
 
+#include "filesync.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,21 +15,6 @@ bool fail(QString *error, const QString &why)
     if (error)
         *error = why;
     return false;
-}
-
-// VACUUM INTO leaves its output unsynced; the copy must be on disk before the original
-// changes, and so must the folder entry that names it.
-bool syncToDisk(const QString &path)
-{
-    const auto syncPath = [](const QByteArray &name, int flags) {
-        const int fd = ::open(name.constData(), flags);
-        if (fd < 0)
-            return false;
-        const bool ok = ::fsync(fd) == 0;
-        ::close(fd);
-        return ok;
-    };
-    return syncPath(QFile::encodeName(path), O_RDONLY) && syncPath(QFile::encodeName(QFileInfo(path).absolutePath()), O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace
@@ -103,12 +87,14 @@ QString SqliteSchemaEngine::writeSafetyCopy(int nextVersion, QString *error)
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("VACUUM INTO :target"));
     q.bindValue(QStringLiteral(":target"), target);
+    // VACUUM INTO leaves its output unsynced; the copy must be on disk before the original
+    // changes.
     QString why;
     if (!ownerOnly)
         why = QStringLiteral("Cannot make \"%1\" private to its owner").arg(target);
     else if (!q.exec())
         why = q.lastError().text();
-    else if (!syncToDisk(target))
+    else if (!G_SyncFileToDisk(target))
         why = QStringLiteral("Cannot write \"%1\" to disk").arg(target);
     if (why.isEmpty())
         return target;

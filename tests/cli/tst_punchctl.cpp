@@ -1,6 +1,7 @@
 #include "dm.h"
 #include "fixtures.h"
 #include "passwordhash.h"
+#include "programfolderlock.h"
 #include "settings.h"
 #include "simserver.h"
 #include "sqlhelpers.h"
@@ -8,12 +9,18 @@
 #include "testhome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,9 +31,18 @@ struct Run
     QString err;
 };
 
-Run punchctl(const QString &home, const QStringList &arguments, const QByteArray &input = QByteArray())
+// Runs punchctl with `input` on its standard input; as `asNobody` under the unprivileged
+// user, so file permissions hold even when the tests run as root.
+Run punchctl(const QString &home, const QStringList &arguments, const QByteArray &input = QByteArray(), bool asNobody = false)
 {
     QProcess process;
+    if (asNobody && ::geteuid() == 0) {
+        process.setChildProcessModifier([] {
+            const gid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(126);
+        });
+    }
     process.start(QStringLiteral(PUNCHCTL_PATH), QStringList{QStringLiteral("--home"), home} + arguments);
     if (!input.isEmpty())
         process.write(input);
@@ -34,6 +50,24 @@ Run punchctl(const QString &home, const QStringList &arguments, const QByteArray
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Hands the folder and everything in it to the unprivileged user (when we are root).
+bool giveToNobody(const QString &folder)
+{
+    if (::geteuid() != 0)
+        return true;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    bool ok = ::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0;
+    while (entries.hasNext())
+        ok = ::chown(QFile::encodeName(entries.next()).constData(), 65534, 65534) == 0 && ok;
+    return ok;
 }
 
 } // namespace
@@ -211,6 +245,20 @@ private slots:
         QVERIFY(punchctl(home.path(), {"report", "--from", "2026-13-01", "--to", "2026-03-07", "--tables", out.path()}).status != 0);
     }
 
+    void jobsWaitForARenumbering()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        {
+            const ProgramFolderLock renumbering(home.path(), ProgramFolderLock::Mode::Exclusive);
+            QCOMPARE(renumbering.state(), ProgramFolderLock::State::Held);
+            const Run refused = punchctl(home.path(), {"device", "list"});
+            QCOMPARE(refused.status, 1);
+            QVERIFY2(refused.err.contains(QStringLiteral("Idmover is renumbering")), qPrintable(refused.err));
+        }
+        QCOMPARE(punchctl(home.path(), {"device", "list"}).status, 0);
+    }
+
     void searchOverLoopback()
     {
         TestHome home;
@@ -260,6 +308,93 @@ private slots:
         QCOMPARE(q.value(0).toString(), QStringLiteral("Gus"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("77"));
         QVERIFY(punchctl(home.path(), {"udisk", "import", "--root", drive.path() + QStringLiteral("/missing")}).status != 0);
+    }
+
+    // A backup from cron, the database damaged, a restore: every punch is back.
+    void backupAndRestoreAfterDamage()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QVERIFY(execOnFile(home.databasePath(), QStringLiteral("insert into Checkinout (Userid,CheckTime,Sensorid) values (5,'2026-03-02 08:00:00',1)")));
+        home.writeSetting(QStringLiteral("DateFormat"), QStringLiteral("1"));
+        const Run backup = punchctl(home.path(), {"backup"});
+        QCOMPARE(backup.status, 0);
+        const QString file = home.path() + QStringLiteral("DBbackup/VOX_Lite.db");
+        QVERIFY2(backup.out.startsWith(QStringLiteral("Backed up %1 to %2 at ").arg(home.databasePath(), file)), qPrintable(backup.out));
+        const QString time = G_ReadSettingText(SettingKey::DBbackup);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(time).hasMatch(), qPrintable(time));
+        QVERIFY(backup.out.endsWith(time + QLatin1Char('\n')));
+
+        QFile live(home.databasePath());
+        QVERIFY(live.open(QIODevice::ReadWrite));
+        live.seek(0);
+        live.write(QByteArray(4096, '\0'));
+        live.close();
+        QVERIFY(punchctl(home.path(), {"device", "list"}).status != 0);
+        const Run restore = punchctl(home.path(), {"restore"});
+        QCOMPARE(restore.status, 0);
+        QCOMPARE(restore.out, QStringLiteral("Restored %1 from %2\n").arg(home.databasePath(), file));
+        QVERIFY(restore.err.contains(QStringLiteral("restoring 100%")));
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        QCOMPARE(queryRows(QStringLiteral("select Userid, CheckTime from Checkinout")), QStringList{"5|2026-03-02 08:00:00"});
+    }
+
+    void backupElsewhereLeavesTheLastBackupAlone()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QTemporaryDir drive;
+        const QString copy = drive.filePath(QStringLiteral("punchbook.db"));
+        QCOMPARE(punchctl(home.path(), {"backup", "--out", copy}).status, 0);
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(!QFile::exists(home.path() + QStringLiteral("DBbackup")));
+        QCOMPARE(G_ReadSettingText(SettingKey::DBbackup), QString());
+        const Run restore = punchctl(home.path(), {"restore", "--from", copy});
+        QCOMPARE(restore.status, 0);
+        const Run missing = punchctl(home.path(), {"backup", "--out", drive.filePath(QStringLiteral("unplugged/punchbook.db"))});
+        QCOMPARE(missing.status, 1);
+        QVERIFY2(missing.err.contains(QStringLiteral("was not written")), qPrintable(missing.err));
+    }
+
+    void backupIntoReadOnlyFolderKeepsTheOldOne()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QCOMPARE(punchctl(home.path(), {"backup"}).status, 0);
+        const QString folder = home.path() + QStringLiteral("DBbackup");
+        const QByteArray previous = fileBytes(folder + QStringLiteral("/VOX_Lite.db"));
+        const QString time = G_ReadSettingText(SettingKey::DBbackup);
+        QVERIFY(giveToNobody(home.path()));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const Run run = punchctl(home.path(), {"backup"}, QByteArray(), true);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("was not written")) && run.err.contains(QStringLiteral("Permission denied")), qPrintable(run.err));
+        QVERIFY(fileBytes(folder + QStringLiteral("/VOX_Lite.db")) == previous);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"VOX_Lite.db"});
+        QCOMPARE(G_ReadSettingText(SettingKey::DBbackup), time);
+    }
+
+    void restoreRefusedWhilePunchbookRuns()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QCOMPARE(punchctl(home.path(), {"backup"}).status, 0);
+        const QString standIn = home.path() + QStringLiteral("Punchbook");
+        QVERIFY(QFile::copy(QStringLiteral(STANDIN), standIn));
+        QVERIFY(QFile::setPermissions(standIn, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QProcess running;
+        running.start(standIn, {QStringLiteral("run")});
+        QVERIFY(running.waitForStarted());
+        const qint64 pid = running.processId();
+        const QByteArray live = fileBytes(home.databasePath());
+        const Run run = punchctl(home.path(), {"restore"});
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Punchbook is running on this program folder (process %1)").arg(pid)), qPrintable(run.err));
+        QVERIFY(fileBytes(home.databasePath()) == live);
     }
 
     void failedTerminalMakesTheRunFail()

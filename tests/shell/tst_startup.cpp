@@ -4,6 +4,7 @@
 #include "language.h"
 #include "mainwindow.h"
 #include "messagebox.h"
+#include "programfolderlock.h"
 #include "programstart.h"
 #include "settings.h"
 #include "sqlhelpers.h"
@@ -85,6 +86,30 @@ private slots:
         QVERIFY(!asked);
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Database connect error")});
         QCOMPARE(G_ReadSettingText(SettingKey::ExeName), QString());
+    }
+
+    // The employee-number tool holds the program folder alone while it renumbers.
+    void renumberingFolderEndsBeforeLogin()
+    {
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createDatabase());
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\n");
+        bool asked = false;
+        {
+            ProgramFolderLock renumbering(home.path(), ProgramFolderLock::Mode::Exclusive);
+            QCOMPARE(renumbering.state(), ProgramFolderLock::State::Held);
+            auto main = ProgramStart::run([&](TfrmLogin &) { return asked = true; });
+            QVERIFY(!main);
+            QVERIFY(!asked);
+            QCOMPARE(MessageBox::shown().size(), 1);
+            QVERIFY(MessageBox::shown().first().startsWith(QStringLiteral("Idmover is renumbering")));
+        }
+        // Once it has ended the program starts, and holds the folder against a new run.
+        auto main = ProgramStart::run([&](TfrmLogin &) { return asked = true; });
+        QVERIFY(main);
+        ProgramFolderLock renumbering(home.path(), ProgramFolderLock::Mode::Exclusive);
+        QCOMPARE(renumbering.state(), ProgramFolderLock::State::Busy);
     }
 
     void layoutCheckedAtStart_data()

@@ -1,9 +1,13 @@
 // Writes Languages/English.lng from the built-in defaults: the shared sections and every
 // form's captions, so the shipped file and the program never drift apart.
 
+#include "admintexts.h"
 #include "devicetexts.h"
+#include "dm.h"
 #include "dmupgrade.h"
 #include "formtranslator.h"
+#include "idmovertexts.h"
+#include "idmoverwindow.h"
 #include "languagedefaults.h"
 #include "reportlayouts.h"
 #include "restartwindow.h"
@@ -57,6 +61,8 @@ int main(int argc, char *argv[])
     addSection(lines, SysMsg, messageKeys);
     addSection(lines, DBUpgrade, upgradeTexts());
     addSection(lines, G_DeviceMsgSection, G_DeviceTextDefaults());
+    addSection(lines, DBBackup, backupTexts());
+    addSection(lines, G_AdminMsgSection, G_AdminTextDefaults());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
     // The updater's windows and messages.
@@ -64,6 +70,10 @@ int main(int argc, char *argv[])
     addSection(lines, QStringLiteral("frmUpgrade"), G_FormTexts(std::make_unique<TfrmUpgrade>(check).get()));
     addSection(lines, QStringLiteral("frmRestart"), G_FormTexts(std::make_unique<TfrmRestart>().get()));
     addSection(lines, G_UpdateMsgSection, G_UpdaterTextDefaults());
+    // The employee-number tool's window and messages.
+    TDM dm;
+    addSection(lines, QStringLiteral("frmIdmover"), G_FormTexts(std::make_unique<TfrmIdmover>(IdmoverSettings(), dm).get()));
+    addSection(lines, G_IdmoverSection, G_IdmoverTextDefaults());
     // The fixed texts of the report layouts, one section per layout.
     QList<QPair<QString, QList<QPair<QString, QString>>>> reports;
     for (const auto &[section, text] : G_ReportTexts()) {

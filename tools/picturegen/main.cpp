@@ -1,5 +1,6 @@
-// Draws the program's own pictures into an Images/ folder: the logo and the section
-// pictures (picture t for section t, t + 7 while the section is the current one).
+// Draws the program's own pictures into an Images/ folder: the logo, the section pictures
+// (picture t for section t, t + 7 while the section is the current one), the device tile,
+// the footer, the Home picture and the clock's digits.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -186,6 +187,92 @@ QImage logo()
     return image;
 }
 
+// One digit of the Home clock in seven segments, lit segments bright on a dark face.
+QImage clockDigit(int digit)
+{
+    // Segments a (top), b, c (right, top to bottom), d (bottom), e, f (left, bottom to top), g (middle).
+    static const char *const lit[] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    QImage image(52, 82, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1d, 0x2b, 0x38));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 51, 81), 6, 6);
+    const double left = 10, right = 42, top = 9, middle = 41, bottom = 73, thick = 6;
+    const QRectF segments[7] = {
+        {left + 3, top - thick / 2, right - left - 6, thick},       // a
+        {right - thick / 2, top + 3, thick, middle - top - 6},      // b
+        {right - thick / 2, middle + 3, thick, bottom - middle - 6}, // c
+        {left + 3, bottom - thick / 2, right - left - 6, thick},    // d
+        {left - thick / 2, middle + 3, thick, bottom - middle - 6},  // e
+        {left - thick / 2, top + 3, thick, middle - top - 6},       // f
+        {left + 3, middle - thick / 2, right - left - 6, thick},    // g
+    };
+    const QString on = QString::fromLatin1(lit[digit]);
+    for (int s = 0; s < 7; ++s) {
+        const bool isLit = on.contains(QLatin1Char(static_cast<char>('a' + s)));
+        p.setBrush(isLit ? QColor(0xFF, 0xC8, 0x3D) : QColor(0x2c, 0x3e, 0x4f));
+        p.drawRoundedRect(segments[s], thick / 2, thick / 2);
+    }
+    return image;
+}
+
+// The clock's separator: two dots.
+QImage clockSeparator()
+{
+    QImage image(26, 82, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xC8, 0x3D));
+    p.drawEllipse(QPointF(13, 28), 4.5, 4.5);
+    p.drawEllipse(QPointF(13, 56), 4.5, 4.5);
+    return image;
+}
+
+// The large picture of the Home section: a banner with a clock face and the program's name.
+QImage homePicture()
+{
+    QImage image(860, 300, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 300);
+    sky.setColorAt(0, QColor(0x2f, 0x5d, 0x86));
+    sky.setColorAt(1, QColor(0x23, 0x47, 0x66));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 859, 299), 18, 18);
+    const QPointF centre(170, 150);
+    p.setBrush(QColor(0xFF, 0xC8, 0x3D));
+    p.drawEllipse(centre, 105, 105);
+    p.setBrush(QColor(0xfd, 0xf6, 0xe3));
+    p.drawEllipse(centre, 92, 92);
+    p.setPen(QPen(QColor(0x23, 0x47, 0x66), 4, Qt::SolidLine, Qt::RoundCap));
+    for (int hour = 0; hour < 12; ++hour) {
+        const double angle = hour * M_PI / 6;
+        const QPointF direction(std::sin(angle), -std::cos(angle));
+        p.drawLine(centre + direction * 76, centre + direction * 86);
+    }
+    p.setPen(QPen(QColor(0x23, 0x47, 0x66), 8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre, centre + QPointF(0, -58));
+    p.drawLine(centre, centre + QPointF(44, 26));
+    QFont font = p.font();
+    font.setPixelSize(54);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(320, 70, 520, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Punchbook"));
+    font.setPixelSize(24);
+    font.setBold(false);
+    p.setFont(font);
+    p.setPen(QColor(0xd6, 0xe4, 0xf0));
+    p.drawText(QRectF(322, 160, 520, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Time attendance"));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -199,6 +286,7 @@ int main(int argc, char *argv[])
     images.mkpath(QStringLiteral("Sections"));
     images.mkpath(QStringLiteral("Footer"));
     images.mkpath(QStringLiteral("Devices"));
+    images.mkpath(QStringLiteral("Clock"));
     bool ok = logo().save(images.filePath(QStringLiteral("logo.png")));
     const Glyph glyphs[] = {home, people, calendar, star, list, chart, terminal};
     for (int tag = 0; tag < 7; ++tag) {
@@ -210,5 +298,9 @@ int main(int argc, char *argv[])
     ok = linkMark(false).save(images.filePath(QStringLiteral("Devices/disconnect.png"))) && ok;
     ok = footerPicture(people).save(images.filePath(QStringLiteral("Footer/employees.png"))) && ok;
     ok = footerPicture(list).save(images.filePath(QStringLiteral("Footer/records.png"))) && ok;
+    ok = homePicture().save(images.filePath(QStringLiteral("home.png"))) && ok;
+    for (int digit = 0; digit < 10; ++digit)
+        ok = clockDigit(digit).save(images.filePath(QStringLiteral("Clock/%1.png").arg(digit))) && ok;
+    ok = clockSeparator().save(images.filePath(QStringLiteral("Clock/00.png"))) && ok;
     return ok ? 0 : 1;
 }
