@@ -30,7 +30,6 @@ const TextInfo table[] = {
     {DeviceText::EmployeesSent, "EmployeesSent", "%1 employee(s) sent"},
     {DeviceText::NoneAssigned, "NoneAssigned", "no employee is assigned to this terminal"},
     {DeviceText::SkippedEntry, "SkippedEntry", "skipped, not a plain file on the drive:"},
-    {DeviceText::FileFailed, "FileFailed", "could not be read or stored:"},
     {DeviceText::InvalidField, "InvalidField", "%1 \"%2\" is not valid; nothing was sent."},
 };
 // clang-format on

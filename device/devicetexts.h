@@ -26,7 +26,6 @@ enum class DeviceText {
     EmployeesSent,
     NoneAssigned,
     SkippedEntry,
-    FileFailed,
     InvalidField,
 };
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -205,6 +206,37 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("Ann"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("123"));
+    }
+
+    // A drive entry that is no plain file and a file the database refuses are both named
+    // in the memo; nothing of the refused file is kept.
+    void flashDriveTroubleIsNamedInTheMemo()
+    {
+        PanelBench bench;
+        QTemporaryDir drive;
+        const QString folder = drive.path() + QStringLiteral("/MORLA-C/");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(bench.home.path() + QStringLiteral("Punchbook.ini"), folder + QStringLiteral("1BAK.KQ")));
+        QFile punches(folder + QStringLiteral("2BAK.KQ"));
+        QVERIFY(punches.open(QIODevice::WriteOnly));
+        punches.write(QByteArray("\x00\x00\x02", 3) + QByteArray("\x00\x00\x00\x00\x05\x00\x00\x00\x3C\x09\x00\x00\x00\x00", 14)
+                      + QByteArray("\x00\x00\x00\x00\x06\x00\x00\x00\x3C\x09\x00\x00\x00\x00", 14));
+        punches.close();
+        QSqlQuery q(DM->con1());
+        QVERIFY(q.exec(QStringLiteral("create trigger refuse6 before insert on Checkinout when new.Userid = 6 "
+                                      "begin select raise(abort, 'not employee 6'); end")));
+        TfrmDevices *panel = bench.showPanel();
+        panel->driveList()->clear();
+        panel->driveList()->addItem(drive.path() + QLatin1Char('/'));
+        panel->button(QStringLiteral("btn15"))->click();
+        const QStringList lines = memoLines(panel);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral("skipped, not a plain file on the drive: ") + folder + QStringLiteral("1BAK.KQ"));
+        QVERIFY2(lines.at(1).contains(folder + QStringLiteral("2BAK.KQ")) && lines.at(1).contains(QStringLiteral("Fail"))
+                     && lines.at(1).contains(QStringLiteral("not employee 6")),
+                 qPrintable(lines.at(1)));
+        QVERIFY(q.exec(QStringLiteral("select count(*) from Checkinout")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
     }
 };
 
