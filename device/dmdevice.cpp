@@ -445,6 +445,7 @@ bool TDMdevice::SendDataServer(TDeviceInfo *device)
     discardUnread(peer);
     peer->write(device->stat.request);
     peer->flush();
+    m_keepAliveClock.start();
     DeviceFailure why = DeviceFailure::None;
     const int length = readReplyFrom(peer, false, QDeadlineTimer(m_readTimeout), &why);
     if (length < 0) {
