@@ -74,7 +74,7 @@ bool TDM::connectTo(const QString &connectionString, QString *error, SchemaUpgra
         if (empty || (header && !header->startsWith(QByteArray("SQLite format 3\0", 16)))) {
             const QString why = upgradeText(empty ? QStringLiteral("EmptyFile") : QStringLiteral("NotSqlite")).arg(target.dataSource);
             if (schema) {
-                schema->outcome = SchemaUpgradeReport::Outcome::Foreign;
+                schema->outcome = SchemaUpgradeReport::Outcome::NotDatabase;
                 schema->database = target.dataSource;
                 schema->error = why;
             }

@@ -46,9 +46,11 @@ private slots:
         home.writeFile(QStringLiteral("VOX_Lite.db"), bytes);
         TDM dm;
         QString error;
-        QVERIFY(!dm.connectTo(G_DBConnection, &error));
+        SchemaUpgradeReport report;
+        QVERIFY(!dm.connectTo(G_DBConnection, &error, &report));
         QVERIFY(!dm.isOpen());
         QVERIFY2(error.contains(home.databasePath()) && error.contains(said), qPrintable(error));
+        QCOMPARE(report.text(), error); // what the window shows under "Database connect error"
         QCOMPARE(home.readFile(QStringLiteral("VOX_Lite.db")), bytes);
     }
 
