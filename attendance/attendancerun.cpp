@@ -12,14 +12,6 @@
 
 namespace {
 
-// Field positions of the working tables (see ReportTables).
-namespace User {
-constexpr int UserCode = 0, Name = 1, DeptId = 2, ClassId = 3, DeptName = 4, Pay = 5, ClassName = 6;
-}
-namespace Day {
-constexpr int UserCode = 0, Udate = 1, Weekday = 2, FirstDay = 3, RestDay = 4, HoliDay = 5, LeaveClass = 8, LeaveTime = 9;
-}
-
 QList<PeriodDay> periodDays(const QDate &from, int count, const HolidayCalendar &holidays, const AttendanceInputs &inputs)
 {
     QList<PeriodDay> days;
@@ -69,6 +61,22 @@ QString AttendanceRun::hhmm(qint64 secs)
     return QString(text, 5);
 }
 
+quint32 AttendanceRun::clockText(qint64 secs, TextPool &texts)
+{
+    const auto minute = static_cast<int>((((secs % 86400) + 86400) % 86400) / 60);
+    quint32 &id = m_clockTexts[minute];
+    if (id == 0)
+        id = texts.intern(hhmm(secs));
+    return id;
+}
+
+quint32 AttendanceRun::weekText(int week, TextPool &texts)
+{
+    while (m_weekTexts.size() <= week)
+        m_weekTexts.append(texts.intern(QString::number(m_weekTexts.size())));
+    return m_weekTexts.at(week);
+}
+
 EmployeeFilter AttendanceRun::employeeFilter(qint64 deptId, const QString &name)
 {
     EmployeeFilter filter;
@@ -105,6 +113,8 @@ DbResult AttendanceRun::readLeaves(const QList<ReportEmployee> &employees)
 DbResult AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate &from, const QDate &to, ReportTables &tables,
                             const std::function<void(int)> &progress)
 {
+    m_interrupt = false;
+    m_interrupted = false;
     if (from > to)
         return DbResult();
     tables = ReportTables::forSalaryType(m_shift ? 1 : 0);
@@ -119,26 +129,40 @@ DbResult AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate 
     const int dayCount = m_shift ? static_cast<int>(from.daysTo(to)) : static_cast<int>(from.daysTo(to)) + 1;
     const QDate before = m_shift ? to : to.addDays(1);
     const QList<PeriodDay> days = periodDays(from, dayCount, m_holidays, m_inputs);
-    const QString firstDayName = m_inputs.dayNames.value(m_inputs.firstWeekday());
     MemTable &users = tables.MemUser;
     MemTable &dayTable = tables.MemTemp;
+    TextPool &texts = tables.MemUser.pool();
+    const quint32 firstDayName = texts.intern(m_inputs.dayNames.value(m_inputs.firstWeekday()));
+    QList<quint32> dayTexts;
+    QList<quint32> dayNames;
+    QList<quint32> holidayNames;
+    for (const PeriodDay &day : days) {
+        dayTexts << texts.intern(day.text);
+        dayNames << texts.intern(day.name);
+        holidayNames << texts.intern(day.holiday);
+    }
+    m_clockTexts.fill(0, 24 * 60);
+    m_weekTexts.clear();
     QList<Punch> punches;
     // One statement for every employee's punches, prepared once.
     PeriodPunches periodPunches(m_inputs.db, from, before);
 
+    users.reserve(static_cast<int>(employees.size()));
+    dayTable.reserve(static_cast<int>(employees.size() * days.size()));
+    tables.MemUClass.reserve(static_cast<int>(employees.size() * days.size())); // at least a row a day
     for (int e = 0; e < employees.size(); ++e) {
         const ReportEmployee &employee = employees.at(e);
         const QSqlRecord *rule = m_rules.ruleFor(employee.classId);
-        const QString userCode = QString::number(employee.userCode);
+        const quint32 userCode = texts.intern(QString::number(employee.userCode));
         const int userRow = users.append();
-        users.set(userRow, User::UserCode, userCode);
-        users.set(userRow, User::Name, employee.name);
-        users.set(userRow, User::DeptId, QString::number(employee.deptId));
-        users.set(userRow, User::ClassId, QString::number(employee.classId));
-        users.set(userRow, User::DeptName, m_inputs.departmentName(employee.deptId));
-        users.set(userRow, User::Pay, employee.pay);
+        users.setTextId(userRow, UserField::UserCode, userCode);
+        users.setText(userRow, UserField::Name, employee.name);
+        users.setText(userRow, UserField::DeptId, QString::number(employee.deptId));
+        users.setText(userRow, UserField::ClassId, QString::number(employee.classId));
+        users.setText(userRow, UserField::DeptName, m_inputs.departmentName(employee.deptId));
+        users.setNumber(userRow, UserField::Pay, employee.pay);
         if (rule)
-            users.set(userRow, User::ClassName, rule->value(QStringLiteral("ClassName")).toString());
+            users.setText(userRow, UserField::ClassName, rule->value(QStringLiteral("ClassName")).toString());
         punches.clear();
         result = periodPunches.read(employee.userCode, [&punches](qint64 secs, int sensorId, const QString &reason) {
             punches.append({secs, sensorId, reason});
@@ -150,49 +174,54 @@ DbResult AttendanceRun::run(const QList<ReportEmployee> &employees, const QDate 
         const ShiftRule shift = shiftRule(rule);
         const QList<LeavePeriod> leaves = m_leaves.value(employee.userCode);
         int leaveCursor = 0;
-        QSet<qint64> leavesCarried; // each leave's hours are carried by one day only
 
         // An employee without a time-card rule rests every day.
         const int mask = rule ? rule->value(QStringLiteral("WeekDay")).toInt() : (m_shift ? 0 : 255);
         int week = days.isEmpty() || days.first().firstOfWeek ? 0 : 1;
         double weekHours = 0;
         int next = 0;
-        for (const PeriodDay &day : days) {
+        for (int d = 0; d < days.size(); ++d) {
+            const PeriodDay &day = days.at(d);
             const int dayRow = dayTable.append();
-            dayTable.set(dayRow, Day::UserCode, userCode);
-            dayTable.set(dayRow, Day::Udate, day.text);
+            dayTable.setTextId(dayRow, DayField::UserCode, userCode);
+            dayTable.setTextId(dayRow, DayField::Udate, dayTexts.at(d));
             if (day.firstOfWeek) {
                 ++week;
                 weekHours = 0;
-                dayTable.set(dayRow, Day::FirstDay, firstDayName);
+                dayTable.setTextId(dayRow, DayField::FirstDay, firstDayName);
             }
-            dayTable.set(dayRow, Day::Weekday, day.name);
+            dayTable.setTextId(dayRow, DayField::Weekday, dayNames.at(d));
             if (mask & (1 << day.weekday))
-                dayTable.set(dayRow, Day::RestDay, firstDayName);
+                dayTable.setTextId(dayRow, DayField::RestDay, firstDayName);
             if (!day.holiday.isNull()) {
-                dayTable.set(dayRow, Day::HoliDay, day.holiday);
-                dayTable.set(dayRow, Day::RestDay, day.holiday);
+                dayTable.setTextId(dayRow, DayField::HoliDay, holidayNames.at(d));
+                dayTable.setTextId(dayRow, DayField::RestDay, holidayNames.at(d));
             }
+            const DayTexts shared{userCode, dayTexts.at(d), dayNames.at(d)};
             if (m_shift) {
                 while (leaveCursor < leaves.size() && leaves.at(leaveCursor).endSecs < day.startSecs)
                     ++leaveCursor;
                 if (leaveCursor < leaves.size()) {
                     const LeavePeriod &leave = leaves.at(leaveCursor);
                     if (leave.firstDay <= day.date && day.date <= leave.lastDay) {
-                        dayTable.set(dayRow, Day::LeaveClass, QString::number(leave.classId));
-                        if (!leavesCarried.contains(leave.id)) {
-                            leavesCarried.insert(leave.id);
-                            dayTable.set(dayRow, Day::LeaveTime, leave.hours);
-                        }
+                        dayTable.setText(dayRow, DayField::LeaveClass, QString::number(leave.classId));
+                        // The leave's own first day carries its hours, so a leave counts
+                        // once however the days are split into report periods.
+                        if (day.date == leave.firstDay)
+                            dayTable.setNumber(dayRow, DayField::LeaveTime, leave.hours);
                     }
                 }
-                shiftDay(shift, day, userRow, dayRow, week, punches, next, tables);
+                shiftDay(shift, day, shared, userRow, dayRow, week, punches, next, tables);
             } else {
-                hourlyDay(employee, hourly, day, dayRow, week, punches, next, weekHours, tables);
+                hourlyDay(employee, hourly, day, shared, dayRow, week, punches, next, weekHours, tables);
             }
         }
         if (progress)
             progress(static_cast<int>(std::ceil((e + 1) * 100.0 / employees.size())));
+        if (m_interrupt) {
+            m_interrupted = true;
+            return DbResult::failed(QStringLiteral("the run was cancelled"));
+        }
     }
     return result;
 }

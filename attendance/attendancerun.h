@@ -59,6 +59,14 @@ struct PeriodDay
     qint64 endSecs = 0; // start of the next day
 };
 
+// The texts of one employee's day that every row of that day repeats, as pool ids.
+struct DayTexts
+{
+    quint32 userCode = 0;
+    quint32 date = 0;
+    quint32 weekday = 0;
+};
+
 /**
  * The attendance calculation: for each employee, the days of the period with week
  * numbers, rest days and holidays, and the day figures of the kind in force (hourly
@@ -74,7 +82,8 @@ public:
      * Fills `tables` for the period. Hourly: From..To, both included. Shift: From up to
      * the day before To. Nothing happens when From is later than To. `progress` gets the
      * percentage of employees done. On a database error the run stops, the tables hold
-     * what was done so far and the database's message is returned.
+     * what was done so far and the database's message is returned; so it does, with
+     * wasInterrupted() true, when requestInterruption() was called meanwhile.
      */
     DbResult run(const QList<ReportEmployee> &employees, const QDate &from, const QDate &to, ReportTables &tables,
                  const std::function<void(int)> &progress = {});
@@ -86,6 +95,9 @@ public:
     static EmployeeFilter employeeFilter(qint64 deptId, const QString &name);
 
     bool isShift() const { return m_shift; }
+    // Asks a run in progress (from its progress callback) to stop after the current employee.
+    void requestInterruption() { m_interrupt = true; }
+    bool wasInterrupted() const { return m_interrupted; }
     // Whole seconds of a day start.
     static qint64 dayStart(const QDate &day);
     static QString hhmm(qint64 secs);
@@ -117,14 +129,21 @@ public:
 
 private:
     DbResult readLeaves(const QList<ReportEmployee> &employees);
-    void hourlyDay(const ReportEmployee &e, const HourlyRule &r, const PeriodDay &day, int dayRow, int week,
-                   const QList<Punch> &punches, int &next, double &weekHours, ReportTables &t);
-    void shiftDay(const ShiftRule &r, const PeriodDay &day, int userRow, int dayRow, int week, const QList<Punch> &punches,
-                  int &next, ReportTables &t);
+    void hourlyDay(const ReportEmployee &e, const HourlyRule &r, const PeriodDay &day, const DayTexts &shared, int dayRow,
+                   int week, const QList<Punch> &punches, int &next, double &weekHours, ReportTables &t);
+    void shiftDay(const ShiftRule &r, const PeriodDay &day, const DayTexts &shared, int userRow, int dayRow, int week,
+                  const QList<Punch> &punches, int &next, ReportTables &t);
+    // "HH:mm" of a time as a pool id, made once per minute of the day and run.
+    quint32 clockText(qint64 secs, TextPool &texts);
+    quint32 weekText(int week, TextPool &texts);
 
     AttendanceInputs m_inputs;
     bool m_shift;
     RuleBook m_rules;
     HolidayCalendar m_holidays;
     QHash<qint64, QList<LeavePeriod>> m_leaves;
+    QList<quint32> m_clockTexts;
+    QList<quint32> m_weekTexts;
+    bool m_interrupt = false;
+    bool m_interrupted = false;
 };

@@ -15,11 +15,7 @@ double hoursBetween(qint64 fromSecs, qint64 toSecs)
     return static_cast<double>(toSecs - fromSecs) / 3600.0;
 }
 
-namespace Detail {
-constexpr int UserCode = 0, Week = 1, Date = 2, WeekDay = 3, In = 4, Out = 5, InType = 6, OutType = 7, InDetail = 8, OutDetail = 9,
-              Hours = 10, Work = 11, Over = 12, Break = 13, Pay = 14;
-}
-constexpr int DayRestDay = 4, DayWorkTimes = 6, DayWorkHours = 7;
+using Detail = HourlyDetailField;
 
 } // namespace
 
@@ -39,23 +35,23 @@ AttendanceRun::HourlyRule AttendanceRun::hourlyRule(const QSqlRecord *rule)
     return r;
 }
 
-void AttendanceRun::hourlyDay(const ReportEmployee &e, const HourlyRule &r, const PeriodDay &day, int dayRow, int week,
-                              const QList<Punch> &punches, int &next, double &weekHours, ReportTables &t)
+void AttendanceRun::hourlyDay(const ReportEmployee &e, const HourlyRule &r, const PeriodDay &day, const DayTexts &shared, int dayRow,
+                              int week, const QList<Punch> &punches, int &next, double &weekHours, ReportTables &t)
 {
     if (r.overtimeType == 0)
         weekHours = 0;
     auto G = [&r](double hours) { return G_RoundClock(0, hours, r.roundMinutes); };
     MemTable &detail = t.MemUClass;
-    const bool restDay = !t.MemTemp.value(dayRow, DayRestDay).toString().isEmpty();
-    const QString userCode = t.MemTemp.value(dayRow, 0).toString();
-    const QString weekText = QString::number(week);
+    TextPool &texts = detail.pool();
+    const bool restDay = !t.MemTemp.isEmpty(dayRow, DayField::RestDay);
+    const quint32 weekId = weekText(week, texts);
 
     auto startRow = [&] {
         const int at = detail.append();
-        detail.set(at, Detail::UserCode, userCode);
-        detail.set(at, Detail::Week, weekText);
-        detail.set(at, Detail::Date, day.text);
-        detail.set(at, Detail::WeekDay, day.name);
+        detail.setTextId(at, Detail::UserCode, shared.userCode);
+        detail.setTextId(at, Detail::WeekINC, weekId);
+        detail.setTextId(at, Detail::UDate, shared.date);
+        detail.setTextId(at, Detail::WeekDay, shared.weekday);
         return at;
     };
     int current = startRow();
@@ -70,20 +66,20 @@ void AttendanceRun::hourlyDay(const ReportEmployee &e, const HourlyRule &r, cons
         if (!open) {
             open = true;
             in = p.secs;
-            detail.set(current, Detail::In, hhmm(in));
-            detail.set(current, Detail::InDetail, p.reason);
+            detail.setTextId(current, Detail::InTime, clockText(in, texts));
+            detail.setText(current, Detail::InAddDeail, p.reason);
             if (p.sensorId < 0)
-                detail.set(current, Detail::InType, G_Msg(30));
+                detail.setText(current, Detail::InAddType, G_Msg(30));
             continue;
         }
         if (static_cast<double>(p.secs - in) < r.roundMinutes * 60)
             continue; // a repeated punch
-        detail.set(current, Detail::OutDetail, p.reason);
+        detail.setText(current, Detail::OutAddDeail, p.reason);
         if (p.sensorId < 0)
-            detail.set(current, Detail::OutType, G_Msg(30));
+            detail.setText(current, Detail::OutAddType, G_Msg(30));
         const double h = G_RoundTo2(hoursBetween(in, p.secs));
-        detail.set(current, Detail::Out, hhmm(p.secs));
-        detail.set(current, Detail::Hours, h);
+        detail.setTextId(current, Detail::OutTime, clockText(p.secs, texts));
+        detail.setNumber(current, Detail::Hours, h);
         double work = 0;
         double over = 0;
         if (restDay) {
@@ -94,10 +90,10 @@ void AttendanceRun::hourlyDay(const ReportEmployee &e, const HourlyRule &r, cons
         } else {
             work = G(h);
         }
-        detail.set(current, Detail::Work, work);
-        detail.set(current, Detail::Over, over);
-        detail.set(current, Detail::Break, haveOut ? G(hoursBetween(previousOut, in)) : 0.0);
-        detail.set(current, Detail::Pay, (work * r.regularRate + over * r.overtimeRate) * e.pay);
+        detail.setNumber(current, Detail::WorkHours, work);
+        detail.setNumber(current, Detail::OverHours, over);
+        detail.setNumber(current, Detail::BreakHours, haveOut ? G(hoursBetween(previousOut, in)) : 0.0);
+        detail.setNumber(current, Detail::PayAmount, (work * r.regularRate + over * r.overtimeRate) * e.pay);
         ++pairs;
         daySum += h;
         weekHours += work;
@@ -109,6 +105,6 @@ void AttendanceRun::hourlyDay(const ReportEmployee &e, const HourlyRule &r, cons
     // The row left over stays when it holds an in-punch, or when the day has no pair at all.
     if (!open && pairs > 0)
         detail.removeLast();
-    t.MemTemp.set(dayRow, DayWorkTimes, pairs);
-    t.MemTemp.set(dayRow, DayWorkHours, daySum);
+    t.MemTemp.setNumber(dayRow, DayField::WorkTimes, pairs);
+    t.MemTemp.setNumber(dayRow, DayField::WorkHours, daySum);
 }

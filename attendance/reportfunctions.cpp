@@ -3,7 +3,7 @@
 #include "datehelpers.h"
 #include "globallists.h"
 #include "language.h"
-#include "memtable.h"
+#include "reporttables.h"
 #include "roundclock.h"
 
 #include <QTime>
@@ -11,6 +11,12 @@
 ReportFunctions::ReportFunctions(const MemTable *users)
     : m_users(users)
 {
+    if (!m_users)
+        return;
+    m_userRows.reserve(m_users->rowCount());
+    // Backwards, so that a number listed twice finds its first row.
+    for (int row = m_users->rowCount() - 1; row >= 0; --row)
+        m_userRows.insert(m_users->textValue(row, UserField::UserCode), row);
 }
 
 void ReportFunctions::clear()
@@ -54,25 +60,20 @@ QString ReportFunctions::fr_BreakHours(const QString &in, const QString &out)
     return result;
 }
 
-QString ReportFunctions::userField(const QString &userCode, const QString &field) const
+QString ReportFunctions::userField(const QString &userCode, int field) const
 {
-    if (!m_users)
-        return QString();
-    for (int row = 0; row < m_users->rowCount(); ++row) {
-        if (m_users->text(row, QStringLiteral("UserCode")) == userCode)
-            return m_users->text(row, field);
-    }
-    return QString();
+    const auto row = m_userRows.constFind(userCode);
+    return row == m_userRows.constEnd() ? QString() : m_users->text(*row, field);
 }
 
 QString ReportFunctions::fr_GetDept(const QString &userCode) const
 {
-    return userField(userCode, QStringLiteral("DeptName"));
+    return userField(userCode, static_cast<int>(UserField::DeptName));
 }
 
 QString ReportFunctions::fr_GetName(const QString &userCode) const
 {
-    return userField(userCode, QStringLiteral("Name"));
+    return userField(userCode, static_cast<int>(UserField::Name));
 }
 
 QString ReportFunctions::fr_GetDeptFId(const QString &deptId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -12,6 +13,7 @@ class MemTable;
 class ReportFunctions
 {
 public:
+    // `users` is the employee table the lookups read; it is indexed once here.
     explicit ReportFunctions(const MemTable *users = nullptr);
     void clear();
 
@@ -27,9 +29,10 @@ public:
     static QVariant fr_GetLeave(const QString &leaveClass);
 
 private:
-    QString userField(const QString &userCode, const QString &field) const;
+    QString userField(const QString &userCode, int field) const;
 
     const MemTable *m_users;
+    QHash<QString, int> m_userRows; // the first row of each employee number
     QString m_date;
     QString m_week;
     QString m_breakOut;

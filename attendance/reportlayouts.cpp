@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -41,19 +42,102 @@ private:
     QHash<QString, QString> m_read;
 };
 
-QString num(double value)
+// Builds one line at a time into the sink, reusing its cells.
+class LineWriter
 {
-    return MemTable::generalNumber(value);
-}
+public:
+    LineWriter(ReportSink &sink, int columns)
+        : m_sink(sink)
+        , m_columns(columns)
+    {
+        m_line.cells.reserve(columns);
+    }
+    LineWriter &start(ReportLine::Kind kind, bool pageBreakBefore = false)
+    {
+        m_line.kind = kind;
+        m_line.pageBreakBefore = pageBreakBefore;
+        m_line.flowing = false;
+        m_line.cells.clear();
+        return *this;
+    }
+    LineWriter &flowing()
+    {
+        m_line.flowing = true;
+        return *this;
+    }
+    LineWriter &text(const QString &text)
+    {
+        m_line.cells.append({text, 0, false});
+        return *this;
+    }
+    LineWriter &figure(double value)
+    {
+        m_line.cells.append(ReportCell::figure(value));
+        return *this;
+    }
+    // A field as the table holds it: numbers stay figures.
+    template<typename F>
+    LineWriter &field(const MemTable &table, int row, F field)
+    {
+        if (table.kind(static_cast<int>(field)) == MemTable::Kind::Text || table.isEmpty(row, field))
+            return text(table.textValue(row, field));
+        return figure(table.number(row, field));
+    }
+    LineWriter &skipTo(int column)
+    {
+        while (m_line.cells.size() < column)
+            m_line.cells.append(ReportCell());
+        return *this;
+    }
+    bool end()
+    {
+        skipTo(m_columns);
+        m_ok = m_ok && m_sink.line(m_line);
+        return m_ok;
+    }
+    bool ok() const { return m_ok; }
 
-// Consecutive rows of the detail table that share a value, as [first, end) ranges.
-QList<QPair<int, int>> runs(const MemTable &table, int first, int end, const QString &field)
+private:
+    ReportSink &m_sink;
+    int m_columns;
+    ReportLine m_line;
+    bool m_ok = true;
+};
+
+// Reports the share of rows done after each group; false when the work is to stop.
+class GroupProgress
+{
+public:
+    GroupProgress(const ReportProgress &progress, int rows)
+        : m_progress(progress)
+        , m_rows(rows)
+    {
+    }
+    bool done(int rowsDone)
+    {
+        if (!m_progress || m_rows <= 0)
+            return true;
+        const int percent = static_cast<int>(static_cast<qint64>(rowsDone) * 100 / m_rows);
+        if (percent == m_shown)
+            return true;
+        m_shown = percent;
+        return m_progress(percent);
+    }
+
+private:
+    const ReportProgress &m_progress;
+    int m_rows;
+    int m_shown = -1;
+};
+
+// Consecutive rows of a table that share a text, as [first, end) ranges.
+template<typename F>
+QList<QPair<int, int>> runs(const MemTable &table, int first, int end, F field)
 {
     QList<QPair<int, int>> result;
-    const int f = table.fieldIndex(field);
     int start = first;
     for (int row = first + 1; row <= end; ++row) {
-        if (row == end || table.text(row, f) != table.text(start, f)) {
+        if (row == end || table.textId(row, field) != table.textId(start, field)) {
             result.append({start, row});
             start = row;
         }
@@ -61,51 +145,68 @@ QList<QPair<int, int>> runs(const MemTable &table, int first, int end, const QSt
     return result;
 }
 
-double sum(const MemTable &table, int first, int end, const QString &field)
+template<typename F>
+double sum(const MemTable &table, int first, int end, F field)
 {
-    const int f = table.fieldIndex(field);
     double total = 0;
     for (int row = first; row < end; ++row)
-        total += table.value(row, f).toDouble();
+        total += table.number(row, field);
     return total;
 }
 
-QStringList padded(QStringList cells, int columns)
-{
-    while (cells.size() < columns)
-        cells << QString();
-    return cells;
-}
+using Detail = HourlyDetailField;
 
 struct HourlyLayout
 {
     const char *title;
     QList<const char *> bandHeads;
     QList<const char *> heads;
-    QString groupField;                                // "UDate" or "WeekINC"
-    std::function<QStringList(const MemTable &, int, ReportFunctions &)> row;
-    QStringList sumFields;
+    std::optional<Detail> groupField;                  // UDate or WeekINC; none: heads once per employee
+    std::function<void(const MemTable &, int, ReportFunctions &, LineWriter &)> row;
+    QList<Detail> sumFields;
     int sumColumn = 0;                                 // where the sums start
     const char *groupTotal;                            // "Total Time", or nullptr for the week number
     bool employeeTotal = false;
 };
 
-void employeeHeader(ReportDocument &doc, LayoutTexts &t, ReportFunctions &fn, const QString &userCode, bool newPage,
-                    const QList<const char *> &bandHeads)
+// "Name:", "Employee:", "Department:" and the band heads of the hourly layouts.
+struct EmployeeHeader
 {
-    const int columns = doc.columnCount();
-    doc.add(ReportLine::GroupHeader,
-            padded({t("Name:"), fn.fr_GetName(userCode), t("Employee:"), userCode, t("Department:"), fn.fr_GetDept(userCode)}, columns), newPage);
+    QStringList labels;
     QStringList bands;
-    for (const char *band : bandHeads)
-        bands << t(band);
-    if (!bands.isEmpty())
-        doc.add(ReportLine::BandHeads, padded(bands, columns));
+
+    void write(LineWriter &out, ReportFunctions &fn, const QString &userCode, bool newPage) const
+    {
+        out.start(ReportLine::GroupHeader, newPage)
+            .text(labels.at(0))
+            .text(fn.fr_GetName(userCode))
+            .text(labels.at(1))
+            .text(userCode)
+            .text(labels.at(2))
+            .text(fn.fr_GetDept(userCode))
+            .end();
+        if (bands.isEmpty())
+            return;
+        out.start(ReportLine::BandHeads);
+        for (const QString &band : bands)
+            out.text(band);
+        out.end();
+    }
+};
+
+ReportFrame frameFor(const QString &name, const QString &title, QList<int> widths, QList<int> numeric)
+{
+    ReportFrame frame;
+    frame.name = name;
+    frame.title = title;
+    frame.columnWidths = std::move(widths);
+    frame.numericColumns = std::move(numeric);
+    return frame;
 }
 
-ReportDocument hourly(const HourlyLayout &shape, const ReportTables &tables, const QString &section, const QStringList &subtitle)
+bool hourly(const HourlyLayout &shape, const ReportTables &tables, const QString &section, const QString &name, const QString &subtitle,
+            ReportSink &sink, const ReportProgress &progress)
 {
-    ReportDocument doc;
     LayoutTexts t(section);
     const MemTable &detail = tables.MemUClass;
     ReportFunctions fn(&tables.MemUser);
@@ -113,96 +214,143 @@ ReportDocument hourly(const HourlyLayout &shape, const ReportTables &tables, con
     for (const char *head : shape.heads)
         heads << t(head);
     const int columns = static_cast<int>(heads.size());
+    QList<int> widths;
+    QList<int> numeric;
     for (int c = 0; c < columns; ++c)
-        doc.columnWidths << (c == 0 ? 3 : 2);
+        widths << (c == 0 ? 3 : 2);
     for (int c = shape.sumColumn; c < columns; ++c)
-        doc.numericColumns << c;
-    doc.add(ReportLine::Title, padded({t(shape.title)}, columns));
+        numeric << c;
+    const QString title = t(shape.title);
+    if (!sink.begin(frameFor(name, title, widths, numeric)))
+        return false;
+    LineWriter out(sink, columns);
+    auto writeHeads = [&] {
+        out.start(ReportLine::ColumnHeads);
+        for (const QString &head : heads)
+            out.text(head);
+        return out.end();
+    };
+    out.start(ReportLine::Title).text(title).end();
     if (!subtitle.isEmpty())
-        doc.add(ReportLine::Subtitle, padded(subtitle, columns));
-    const bool headsPerEmployee = shape.groupField.isEmpty();
+        out.start(ReportLine::Subtitle).text(subtitle).end();
+    // In the order the language file numbers them.
+    EmployeeHeader header{{t("Name:"), t("Employee:"), t("Department:")}, {}};
+    for (const char *band : shape.bandHeads)
+        header.bands << t(band);
+    const bool headsPerEmployee = !shape.groupField;
+    const QString groupTotal = shape.groupTotal ? t(shape.groupTotal) : QString();
+    const QString employeeTotal = shape.employeeTotal ? t(headsPerEmployee ? "Period Total" : "Total Time") : QString();
+    GroupProgress steps(progress, detail.rowCount());
     bool firstEmployee = true;
-    for (const auto &[first, end] : runs(detail, 0, detail.rowCount(), QStringLiteral("UserCode"))) {
-        const QString userCode = detail.text(first, QStringLiteral("UserCode"));
-        employeeHeader(doc, t, fn, userCode, !firstEmployee, shape.bandHeads);
+    for (const auto &[first, end] : runs(detail, 0, detail.rowCount(), Detail::UserCode)) {
+        const QString &userCode = detail.textValue(first, Detail::UserCode);
+        header.write(out, fn, userCode, !firstEmployee);
         firstEmployee = false;
         fn.fr_weekinc(QString());
         if (headsPerEmployee)
-            doc.add(ReportLine::ColumnHeads, heads);
-        const QString group = headsPerEmployee ? QStringLiteral("WeekINC") : shape.groupField;
-        for (const auto &[gFirst, gEnd] : runs(detail, first, end, group)) {
+            writeHeads();
+        for (const auto &[gFirst, gEnd] : runs(detail, first, end, shape.groupField.value_or(Detail::WeekINC))) {
             fn.fr_BreakHours(QString(), QString());
             if (!headsPerEmployee) {
                 fn.fr_dateweek(QString());
-                doc.add(ReportLine::ColumnHeads, heads);
+                writeHeads();
             }
-            for (int row = gFirst; row < gEnd; ++row)
-                doc.add(ReportLine::Detail, padded(shape.row(detail, row, fn), columns));
-            QStringList totals;
+            for (int row = gFirst; row < gEnd; ++row) {
+                out.start(ReportLine::Detail);
+                shape.row(detail, row, fn, out);
+                out.end();
+            }
+            out.start(ReportLine::Totals);
             if (shape.groupTotal)
-                totals << t(shape.groupTotal);
+                out.text(groupTotal);
             else
-                totals << detail.text(gFirst, QStringLiteral("WeekINC"));
-            totals = padded(totals, shape.sumColumn);
-            for (const QString &field : shape.sumFields)
-                totals << num(sum(detail, gFirst, gEnd, field));
-            doc.add(ReportLine::Totals, padded(totals, columns));
+                out.text(detail.textValue(gFirst, Detail::WeekINC));
+            out.skipTo(shape.sumColumn);
+            for (const Detail field : shape.sumFields)
+                out.figure(sum(detail, gFirst, gEnd, field));
+            out.end();
         }
         if (shape.employeeTotal) {
-            QStringList totals = padded({t(headsPerEmployee ? "Period Total" : "Total Time")}, shape.sumColumn);
-            for (const QString &field : shape.sumFields)
-                totals << num(sum(detail, first, end, field));
-            doc.add(ReportLine::Totals, padded(totals, columns));
+            out.start(ReportLine::Totals).text(employeeTotal).skipTo(shape.sumColumn);
+            for (const Detail field : shape.sumFields)
+                out.figure(sum(detail, first, end, field));
+            out.end();
         }
+        if (!out.ok() || !steps.done(end))
+            return false;
     }
-    return doc;
+    return out.ok() && sink.finish();
 }
 
-QString dateAndDay(const MemTable &d, int row)
+// UDate and WeekDay as one text, made once per distinct pair.
+class DateAndDay
 {
-    return d.text(row, QStringLiteral("UDate")) + d.text(row, QStringLiteral("WeekDay"));
-}
+public:
+    QString operator()(const MemTable &d, int row)
+    {
+        const quint64 key = (quint64(d.textId(row, Detail::UDate)) << 32) | d.textId(row, Detail::WeekDay);
+        auto known = m_texts.constFind(key);
+        if (known == m_texts.constEnd())
+            known = m_texts.insert(key, d.textValue(row, Detail::UDate) + d.textValue(row, Detail::WeekDay));
+        return *known;
+    }
 
-ReportDocument shiftGeneral(const ReportTables &tables, const QString &section)
+private:
+    QHash<quint64, QString> m_texts;
+};
+
+bool shiftGeneral(const ReportTables &tables, const QString &section, const QString &name, ReportSink &sink, const ReportProgress &progress)
 {
-    ReportDocument doc;
     LayoutTexts t(section);
     const MemTable &users = tables.MemUser;
     const QStringList heads = {t("Employee ID"), t("Name"), t("Duty"), t("Actual"), t("Absent"), t("Late"), t("Early"),
                                t("Overtime"), t("Business Leave"), t("Leave"), t("Work Time")};
     const QStringList units = {QString(), QString(), t("Day"), t("Day"), t("Day"), t("Hours"), t("Hours"), t("Hour"), t("Hour"), t("Hour"), t("Hour")};
-    doc.columnWidths = {2, 3, 1, 1, 1, 1, 1, 1, 2, 1, 2};
-    doc.numericColumns = {2, 3, 4, 5, 6, 7, 8, 9, 10};
-    doc.add(ReportLine::Title, padded({t("Employee T&A General Report")}, 11));
-    doc.add(ReportLine::ColumnHeads, heads);
-    doc.add(ReportLine::Units, units);
-    doc.repeatHeadsOnEachPage = true;
-    doc.pageHeads = {ReportLine::ColumnHeads, heads, false};
-    QString dept;
+    const QString title = t("Employee T&A General Report");
+    ReportFrame frame = frameFor(name, title, {2, 3, 1, 1, 1, 1, 1, 1, 2, 1, 2}, {2, 3, 4, 5, 6, 7, 8, 9, 10});
+    frame.groupsByEmployee = false;
+    if (!sink.begin(frame))
+        return false;
+    LineWriter out(sink, 11);
+    out.start(ReportLine::Title).text(title).end();
+    out.start(ReportLine::ColumnHeads);
+    for (const QString &head : heads)
+        out.text(head);
+    out.end();
+    out.start(ReportLine::Units);
+    for (const QString &unit : units)
+        out.text(unit);
+    out.end();
+    GroupProgress steps(progress, users.rowCount());
+    quint32 dept = 0;
     for (int row = 0; row < users.rowCount(); ++row) {
-        if (row == 0 || users.text(row, QStringLiteral("DeptId")) != dept) {
-            dept = users.text(row, QStringLiteral("DeptId"));
-            doc.add(ReportLine::GroupHeader, padded({users.text(row, QStringLiteral("DeptName"))}, 11));
+        if (row == 0 || users.textId(row, UserField::DeptId) != dept) {
+            dept = users.textId(row, UserField::DeptId);
+            out.start(ReportLine::GroupHeader).text(users.textValue(row, UserField::DeptName)).end();
         }
-        QStringList cells;
-        for (const char *field : {"UserCode", "Name", "Duty", "Actual", "Absence", "Late", "Early", "OverTime", "BusinessTime", "LeaveTime", "WorkHours"})
-            cells << users.text(row, QString::fromLatin1(field));
-        doc.add(ReportLine::Detail, cells);
+        out.start(ReportLine::Detail);
+        for (const UserField field : {UserField::UserCode, UserField::Name, UserField::Duty, UserField::Actual, UserField::Absence,
+                                      UserField::Late, UserField::Early, UserField::OverTime, UserField::BusinessTime,
+                                      UserField::LeaveTime, UserField::WorkHours})
+            out.field(users, row, field);
+        if (!out.end() || !steps.done(row + 1))
+            return false;
     }
-    return doc;
+    return sink.finish();
 }
 
-ReportDocument shiftDaily(const ReportTables &tables, const QString &section)
+bool shiftDaily(const ReportTables &tables, const QString &section, const QString &name, ReportSink &sink, const ReportProgress &progress)
 {
-    ReportDocument doc;
+    using Shift = ShiftDetailField;
     LayoutTexts t(section);
     const MemTable &detail = tables.MemUClass;
     ReportFunctions fn(&tables.MemUser);
     const int columns = 10;
-    doc.columnWidths = {3, 2, 2, 2, 2, 2, 2, 2, 2, 2};
-    doc.numericColumns = {3, 4, 5, 6, 7, 9};
     const QString title = t("Emplyee Daily T&A Report");
-    doc.add(ReportLine::Title, padded({title}, columns));
+    if (!sink.begin(frameFor(name, title, {3, 2, 2, 2, 2, 2, 2, 2, 2, 2}, {3, 4, 5, 6, 7, 9})))
+        return false;
+    LineWriter out(sink, columns);
+    out.start(ReportLine::Title).text(title).end();
     const QStringList heads = {t("Date"), t("TimeTable1"), QString(), t("Late"), t("Early"), t("OverTime"), t("Absence"), t("Working Time"), t("Exception"), QString()};
     const QStringList subHeads = {QString(), t("In"), t("Out"), t("Hours"), t("Hours"), t("Hours"), t("Day"), t("Hours"), t("Type"), t("Hours")};
     const QString totalTitle = t("Dayil T&A Total:");
@@ -211,34 +359,85 @@ ReportDocument shiftDaily(const ReportTables &tables, const QString &section)
     const QString idLabel = t("EmployeeID");
     const QString nameLabel = t("Name");
     const QString deptLabel = t("Dept");
+    QHash<quint32, QString> leaveNames;
+    GroupProgress steps(progress, detail.rowCount());
     bool firstEmployee = true;
-    for (const auto &[first, end] : runs(detail, 0, detail.rowCount(), QStringLiteral("UserCode"))) {
-        const QString userCode = detail.text(first, QStringLiteral("UserCode"));
-        doc.add(ReportLine::GroupHeader, padded({idLabel, userCode, nameLabel, fn.fr_GetName(userCode), deptLabel, fn.fr_GetDept(userCode)}, columns),
-                !firstEmployee);
+    for (const auto &[first, end] : runs(detail, 0, detail.rowCount(), Shift::UserCode)) {
+        const QString &userCode = detail.textValue(first, Shift::UserCode);
+        out.start(ReportLine::GroupHeader, !firstEmployee)
+            .text(idLabel)
+            .text(userCode)
+            .text(nameLabel)
+            .text(fn.fr_GetName(userCode))
+            .text(deptLabel)
+            .text(fn.fr_GetDept(userCode))
+            .end();
         firstEmployee = false;
-        doc.add(ReportLine::ColumnHeads, heads);
-        doc.add(ReportLine::Units, subHeads);
-        int absentDays = 0; // c1; c2 and c3 are never filled
+        out.start(ReportLine::ColumnHeads);
+        for (const QString &head : heads)
+            out.text(head);
+        out.end();
+        out.start(ReportLine::Units);
+        for (const QString &unit : subHeads)
+            out.text(unit);
+        out.end();
+        int absentDays = 0;        // c1
+        double businessLeave = 0;  // c2
+        double otherLeave = 0;     // c3
         for (int row = first; row < end; ++row) {
-            const QString absence = detail.text(row, QStringLiteral("Absence"));
-            if (!absence.isEmpty() && absence != QLatin1String("0"))
+            if (detail.number(row, Shift::Absence) != 0)
                 ++absentDays;
-            doc.add(ReportLine::Detail,
-                    {detail.text(row, QStringLiteral("UDate")), detail.text(row, QStringLiteral("InTime")), detail.text(row, QStringLiteral("OutTime")),
-                     detail.text(row, QStringLiteral("Late")), detail.text(row, QStringLiteral("Early")), detail.text(row, QStringLiteral("OverHours")),
-                     absence, detail.text(row, QStringLiteral("WorkHours")), fn.fr_GetLeave(detail.text(row, QStringLiteral("LeaveClass"))).toString(),
-                     detail.text(row, QStringLiteral("LeaveTime"))});
+            // The leave totals add up the hours printed in the rows above them, so that a
+            // leave never shows in the rows and reads 0 in the summary.
+            if (!detail.isEmpty(row, Shift::LeaveTime))
+                (detail.textValue(row, Shift::LeaveClass) == QLatin1String("0") ? businessLeave : otherLeave) += detail.number(row, Shift::LeaveTime);
+            const quint32 leaveClass = detail.textId(row, Shift::LeaveClass);
+            auto leaveName = leaveNames.constFind(leaveClass);
+            if (leaveName == leaveNames.constEnd())
+                leaveName = leaveNames.insert(leaveClass, fn.fr_GetLeave(detail.textValue(row, Shift::LeaveClass)).toString());
+            out.start(ReportLine::Detail)
+                .field(detail, row, Shift::UDate)
+                .field(detail, row, Shift::InTime)
+                .field(detail, row, Shift::OutTime)
+                .field(detail, row, Shift::Late)
+                .field(detail, row, Shift::Early)
+                .field(detail, row, Shift::OverHours)
+                .field(detail, row, Shift::Absence)
+                .field(detail, row, Shift::WorkHours)
+                .text(*leaveName)
+                .field(detail, row, Shift::LeaveTime)
+                .end();
         }
-        const double late = sum(detail, first, end, QStringLiteral("Late"));
-        const double early = sum(detail, first, end, QStringLiteral("Early"));
-        doc.add(ReportLine::Totals, padded({totalTitle}, columns));
-        doc.add(ReportLine::Totals, padded({totalNames[0], QString::number(end - first), totalNames[1], num(late * 60), totalNames[2],
-                                            num(early * 60), totalNames[3], QStringLiteral("0")}, columns));
-        doc.add(ReportLine::Totals, padded({totalNames[4], QString::number(absentDays), totalNames[5], num(late), totalNames[6], num(early),
-                                            totalNames[7], QStringLiteral("0")}, columns));
+        const double late = sum(detail, first, end, Shift::Late);
+        const double early = sum(detail, first, end, Shift::Early);
+        out.start(ReportLine::Totals).text(totalTitle).end();
+        // The summary is label and value pairs, not the columns above it.
+        out.start(ReportLine::Totals)
+            .flowing()
+            .text(totalNames[0])
+            .figure(end - first)
+            .text(totalNames[1])
+            .figure(late * 60)
+            .text(totalNames[2])
+            .figure(early * 60)
+            .text(totalNames[3])
+            .figure(businessLeave)
+            .end();
+        out.start(ReportLine::Totals)
+            .flowing()
+            .text(totalNames[4])
+            .figure(absentDays)
+            .text(totalNames[5])
+            .figure(late)
+            .text(totalNames[6])
+            .figure(early)
+            .text(totalNames[7])
+            .figure(otherLeave)
+            .end();
+        if (!out.ok() || !steps.done(end))
+            return false;
     }
-    return doc;
+    return out.ok() && sink.finish();
 }
 
 } // namespace
@@ -251,9 +450,9 @@ QList<QPair<QString, QPair<QString, QString>>> G_ReportTexts()
     for (const int salaryType : {0, 1}) {
         ReportTables tables = ReportTables::forSalaryType(salaryType);
         const int user = tables.MemUser.append();
-        tables.MemUser.set(user, 0, QStringLiteral("1"));
+        tables.MemUser.setText(user, UserField::UserCode, QStringLiteral("1"));
         const int detail = tables.MemUClass.append();
-        tables.MemUClass.set(detail, 0, QStringLiteral("1"));
+        tables.MemUClass.setText(detail, 0, QStringLiteral("1"));
         const QString form = salaryType == 1 ? QStringLiteral("frmReport1") : QStringLiteral("frmReport0");
         for (ReportLayout layout : {ReportLayout::Daily, ReportLayout::TimeCard, ReportLayout::Weekly, ReportLayout::Payroll,
                                     ReportLayout::General, ReportLayout::ShiftDaily}) {
@@ -277,17 +476,35 @@ QList<QPair<QString, QPair<QString, QString>>> G_ReportTexts()
     return unique;
 }
 
-std::optional<ReportLayout> G_LayoutFromName(const QString &name)
+namespace {
+
+const QList<QPair<QString, ReportLayout>> &layoutNames()
 {
     static const QList<QPair<QString, ReportLayout>> names = {
         {QStringLiteral("daily"), ReportLayout::Daily},     {QStringLiteral("timecard"), ReportLayout::TimeCard},
         {QStringLiteral("weekly"), ReportLayout::Weekly},   {QStringLiteral("payroll"), ReportLayout::Payroll},
         {QStringLiteral("general"), ReportLayout::General}, {QStringLiteral("shiftdaily"), ReportLayout::ShiftDaily}};
-    for (const auto &[text, layout] : names) {
+    return names;
+}
+
+} // namespace
+
+std::optional<ReportLayout> G_LayoutFromName(const QString &name)
+{
+    for (const auto &[text, layout] : layoutNames()) {
         if (text.compare(name, Qt::CaseInsensitive) == 0)
             return layout;
     }
     return std::nullopt;
+}
+
+QString G_LayoutName(ReportLayout layout)
+{
+    for (const auto &[text, known] : layoutNames()) {
+        if (known == layout)
+            return text;
+    }
+    return QString();
 }
 
 bool G_LayoutIsShift(ReportLayout layout)
@@ -295,80 +512,95 @@ bool G_LayoutIsShift(ReportLayout layout)
     return layout == ReportLayout::General || layout == ReportLayout::ShiftDaily;
 }
 
-ReportDocument G_BuildReport(ReportLayout layout, const ReportTables &tables, const QDate &from, const QDate &to, const QString &formName)
+bool G_BuildReport(ReportLayout layout, const ReportTables &tables, const QDate &from, const QDate &to, const QString &formName,
+                   ReportSink &sink, const ReportProgress &progress)
 {
-    using Row = std::function<QStringList(const MemTable &, int, ReportFunctions &)>;
-    auto field = [](const MemTable &d, int row, const char *name) { return d.text(row, QString::fromLatin1(name)); };
-    ReportDocument doc;
+    using Row = std::function<void(const MemTable &, int, ReportFunctions &, LineWriter &)>;
+    // The hourly layouts read the hourly detail table; a shift run cannot feed them.
+    if (G_LayoutIsShift(layout) != tables.isShift())
+        return sink.begin(ReportFrame()) && sink.finish();
     switch (layout) {
     case ReportLayout::Daily: {
-        const Row row = [field](const MemTable &d, int r, ReportFunctions &fn) {
-            return QStringList{fn.fr_dateweek(dateAndDay(d, r)), field(d, r, "InTime"),    field(d, r, "OutTime"),    field(d, r, "Hours"),
-                               field(d, r, "OverHours"),          field(d, r, "WorkHours"), field(d, r, "BreakHours"), QString()};
+        const Row row = [dateAndDay = DateAndDay()](const MemTable &d, int r, ReportFunctions &fn, LineWriter &out) mutable {
+            out.text(fn.fr_dateweek(dateAndDay(d, r)))
+                .field(d, r, Detail::InTime)
+                .field(d, r, Detail::OutTime)
+                .field(d, r, Detail::Hours)
+                .field(d, r, Detail::OverHours)
+                .field(d, r, Detail::WorkHours)
+                .field(d, r, Detail::BreakHours);
         };
-        doc = hourly({"Emplyee Daily T&A Report", {"Time Worked", "Exceptions"},
-                      {"DateWorked", "In", "Out", "Hours", "OverTime", "Work", "Break", "Type"}, QStringLiteral("UDate"), row,
-                      {QStringLiteral("Hours"), QStringLiteral("OverHours"), QStringLiteral("WorkHours"), QStringLiteral("BreakHours")}, 3,
-                      "Total Time", false},
-                     tables, formName + QStringLiteral("_frprt1"), {});
-        doc.name = QStringLiteral("frprt1");
-        break;
+        return hourly({"Emplyee Daily T&A Report", {"Time Worked", "Exceptions"},
+                       {"DateWorked", "In", "Out", "Hours", "OverTime", "Work", "Break", "Type"}, Detail::UDate, row,
+                       {Detail::Hours, Detail::OverHours, Detail::WorkHours, Detail::BreakHours}, 3, "Total Time", false},
+                      tables, formName + QStringLiteral("_frprt1"), QStringLiteral("frprt1"), QString(), sink, progress);
     }
     case ReportLayout::TimeCard: {
-        const Row row = [field](const MemTable &d, int r, ReportFunctions &fn) {
-            return QStringList{fn.fr_dateweek(field(d, r, "UDate")), field(d, r, "InTime"),     field(d, r, "InAddType"),
-                               field(d, r, "InAddDeail"),             field(d, r, "OutTime"),    field(d, r, "OutAddType"),
-                               field(d, r, "OutAddDeail"),            field(d, r, "Hours"),      field(d, r, "WorkHours"),
-                               field(d, r, "BreakHours")};
+        const Row row = [](const MemTable &d, int r, ReportFunctions &fn, LineWriter &out) {
+            out.text(fn.fr_dateweek(d.textValue(r, Detail::UDate)))
+                .field(d, r, Detail::InTime)
+                .field(d, r, Detail::InAddType)
+                .field(d, r, Detail::InAddDeail)
+                .field(d, r, Detail::OutTime)
+                .field(d, r, Detail::OutAddType)
+                .field(d, r, Detail::OutAddDeail)
+                .field(d, r, Detail::Hours)
+                .field(d, r, Detail::WorkHours)
+                .field(d, r, Detail::BreakHours);
         };
-        doc = hourly({"Emplyee Time Card Report", {"Time Worked", "Accumulated Time"},
-                      {"DateWorked", "In", "Type", "Detail", "Out", "Type", "Detail", "Hours", "Work", "Break"}, QStringLiteral("UDate"), row,
-                      {QStringLiteral("Hours"), QStringLiteral("WorkHours"), QStringLiteral("BreakHours")}, 7, "Total Time", false},
-                     tables, formName + QStringLiteral("_frprt2"), {});
-        doc.name = QStringLiteral("frprt2");
-        break;
+        return hourly({"Emplyee Time Card Report", {"Time Worked", "Accumulated Time"},
+                       {"DateWorked", "In", "Type", "Detail", "Out", "Type", "Detail", "Hours", "Work", "Break"}, Detail::UDate, row,
+                       {Detail::Hours, Detail::WorkHours, Detail::BreakHours}, 7, "Total Time", false},
+                      tables, formName + QStringLiteral("_frprt2"), QStringLiteral("frprt2"), QString(), sink, progress);
     }
     case ReportLayout::Weekly: {
-        const Row row = [field](const MemTable &d, int r, ReportFunctions &fn) {
-            return QStringList{fn.fr_dateweek(dateAndDay(d, r)), field(d, r, "InTime"),     field(d, r, "OutTime"),
-                               field(d, r, "Hours"),              field(d, r, "WorkHours"),  field(d, r, "BreakHours"),
-                               field(d, r, "WorkHours"),          field(d, r, "OverHours"),  field(d, r, "PayAmount")};
+        const Row row = [dateAndDay = DateAndDay()](const MemTable &d, int r, ReportFunctions &fn, LineWriter &out) mutable {
+            out.text(fn.fr_dateweek(dateAndDay(d, r)))
+                .field(d, r, Detail::InTime)
+                .field(d, r, Detail::OutTime)
+                .field(d, r, Detail::Hours)
+                .field(d, r, Detail::WorkHours)
+                .field(d, r, Detail::BreakHours)
+                .field(d, r, Detail::WorkHours)
+                .field(d, r, Detail::OverHours)
+                .field(d, r, Detail::PayAmount);
         };
-        doc = hourly({"Emplyee Weekly T&A Report", {"Time Worked", "Accumulated Time", "Paid Hours"},
-                      {"DateWorked", "In", "Out", "Hours", "Work", "Break", "Regular", "OverTime", "Amount"}, QStringLiteral("WeekINC"), row,
-                      {QStringLiteral("Hours"), QStringLiteral("WorkHours"), QStringLiteral("BreakHours"), QStringLiteral("WorkHours"),
-                       QStringLiteral("OverHours"), QStringLiteral("PayAmount")},
-                      3, nullptr, true},
-                     tables, formName + QStringLiteral("_frprt3"), {});
-        doc.name = QStringLiteral("frprt3");
-        break;
+        return hourly({"Emplyee Weekly T&A Report", {"Time Worked", "Accumulated Time", "Paid Hours"},
+                       {"DateWorked", "In", "Out", "Hours", "Work", "Break", "Regular", "OverTime", "Amount"}, Detail::WeekINC, row,
+                       {Detail::Hours, Detail::WorkHours, Detail::BreakHours, Detail::WorkHours, Detail::OverHours, Detail::PayAmount}, 3,
+                       nullptr, true},
+                      tables, formName + QStringLiteral("_frprt3"), QStringLiteral("frprt3"), QString(), sink, progress);
     }
     case ReportLayout::Payroll: {
-        const Row row = [field](const MemTable &d, int r, ReportFunctions &fn) {
-            return QStringList{fn.fr_weekinc(field(d, r, "WeekINC")), fn.fr_dateweek(dateAndDay(d, r)), field(d, r, "InTime"),
-                               field(d, r, "OutTime"),               field(d, r, "Hours"),              field(d, r, "BreakHours"),
-                               field(d, r, "WorkHours"),             field(d, r, "OverHours"),          QString()};
+        const Row row = [dateAndDay = DateAndDay()](const MemTable &d, int r, ReportFunctions &fn, LineWriter &out) mutable {
+            out.text(fn.fr_weekinc(d.textValue(r, Detail::WeekINC)))
+                .text(fn.fr_dateweek(dateAndDay(d, r)))
+                .field(d, r, Detail::InTime)
+                .field(d, r, Detail::OutTime)
+                .field(d, r, Detail::Hours)
+                .field(d, r, Detail::BreakHours)
+                .field(d, r, Detail::WorkHours)
+                .field(d, r, Detail::OverHours);
         };
         const QString period = G_ReadLngString(formName + QStringLiteral("_frprt4"), QStringLiteral("Memo40"), QStringLiteral("For the period of "));
         const QString toWord = G_ReadLngString(formName + QStringLiteral("_frprt4"), QStringLiteral("Memo41"), QStringLiteral("to"));
-        const QStringList subtitle = {period.trimmed() + QLatin1Char(' ') + G_DateToText(1, DateTimeValue::fromDate(from)) + QLatin1Char(' ')
-                                      + toWord.trimmed() + QLatin1Char(' ') + G_DateToText(1, DateTimeValue::fromDate(to))};
-        doc = hourly({"Complete Payroll Report", {}, {"Week", "DateWorked", "In", "Out", "Hours", "Break", "Work", "OverTime", "Day Total"},
-                      QString(), row,
-                      {QStringLiteral("Hours"), QStringLiteral("BreakHours"), QStringLiteral("WorkHours"), QStringLiteral("OverHours")}, 4,
-                      "Week Total", true},
-                     tables, formName + QStringLiteral("_frprt4"), subtitle);
-        doc.name = QStringLiteral("frprt4");
-        break;
+        const QString subtitle = period.trimmed() + QLatin1Char(' ') + G_DateToText(1, DateTimeValue::fromDate(from)) + QLatin1Char(' ')
+                                 + toWord.trimmed() + QLatin1Char(' ') + G_DateToText(1, DateTimeValue::fromDate(to));
+        return hourly({"Complete Payroll Report", {}, {"Week", "DateWorked", "In", "Out", "Hours", "Break", "Work", "OverTime", "Day Total"},
+                       std::nullopt, row, {Detail::Hours, Detail::BreakHours, Detail::WorkHours, Detail::OverHours}, 4, "Week Total", true},
+                      tables, formName + QStringLiteral("_frprt4"), QStringLiteral("frprt4"), subtitle, sink, progress);
     }
     case ReportLayout::General:
-        doc = shiftGeneral(tables, formName + QStringLiteral("_frprt2"));
-        doc.name = QStringLiteral("frprt2");
-        break;
+        return shiftGeneral(tables, formName + QStringLiteral("_frprt2"), QStringLiteral("frprt2"), sink, progress);
     case ReportLayout::ShiftDaily:
-        doc = shiftDaily(tables, formName + QStringLiteral("_frprt1"));
-        doc.name = QStringLiteral("frprt1");
-        break;
+        return shiftDaily(tables, formName + QStringLiteral("_frprt1"), QStringLiteral("frprt1"), sink, progress);
     }
+    return false;
+}
+
+ReportDocument G_BuildReport(ReportLayout layout, const ReportTables &tables, const QDate &from, const QDate &to, const QString &formName)
+{
+    ReportDocument doc;
+    G_BuildReport(layout, tables, from, to, formName, doc);
     return doc;
 }

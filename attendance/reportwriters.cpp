@@ -1,183 +1,143 @@
 #include "reportwriters.h"
 
 #include "csvwriter.h"
-#include "reportmodel.h"
+#include "pdfreportwriter.h"
+#include "reportpaginator.h"
+#include "reportpainter.h"
+#include "xlsxreportwriter.h"
 
-#include <QDateTime>
-#include <QFile>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
-#include <xlsxwriter.h>
+std::optional<ReportFormat> G_FormatFromName(const QString &name)
+{
+    for (const ReportFormat format : {ReportFormat::Pdf, ReportFormat::Csv, ReportFormat::Xlsx}) {
+        if (G_FormatSuffix(format).compare(name, Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    return std::nullopt;
+}
+
+QString G_FormatSuffix(ReportFormat format)
+{
+    switch (format) {
+    case ReportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case ReportFormat::Csv:
+        return QStringLiteral("csv");
+    case ReportFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    }
+    return QString();
+}
+
+QString G_PrintedText(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+std::unique_ptr<ReportSink> G_ReportFileWriter(ReportFormat format, const QString &path, const QDateTime &printedAt)
+{
+    switch (format) {
+    case ReportFormat::Pdf:
+        return std::make_unique<PdfReportWriter>(path, G_PrintedText(printedAt));
+    case ReportFormat::Csv:
+        return std::make_unique<CsvReportWriter>(path);
+    case ReportFormat::Xlsx:
+        return std::make_unique<XlsxReportWriter>(path);
+    }
+    return nullptr;
+}
+
+bool G_ExportReport(ReportLayout layout, const ReportTables &tables, const QDate &from, const QDate &to, const QString &formName,
+                    ReportFormat format, const QString &path, const QDateTime &printedAt, const ReportProgress &progress, QString *error)
+{
+    const std::unique_ptr<ReportSink> writer = G_ReportFileWriter(format, path, printedAt);
+    if (G_BuildReport(layout, tables, from, to, formName, *writer, progress))
+        return true;
+    if (error)
+        *error = writer->errorString();
+    return false;
+}
 
 QString G_ReportToCsv(const ReportDocument &doc)
 {
-    QString text;
-    for (const ReportLine &line : doc.lines)
-        text += G_CsvLine(line.cells);
-    return text;
-}
-
-bool G_WriteReportXlsx(const ReportDocument &doc, const QString &path, QString *error)
-{
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *workbook = workbook_new(file.constData());
-    if (!workbook) {
-        if (error)
-            *error = QStringLiteral("cannot create %1").arg(path);
-        return false;
-    }
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_format *bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    lxw_format *title = workbook_add_format(workbook);
-    format_set_bold(title);
-    format_set_font_size(title, 14);
-    for (int c = 0; c < doc.columnCount(); ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 6.0 * doc.columnWidths.at(c), nullptr);
-    lxw_row_t row = 0;
-    for (const ReportLine &line : doc.lines) {
-        lxw_format *format = line.kind == ReportLine::Title ? title
-            : (line.kind == ReportLine::Detail || line.kind == ReportLine::Subtitle) ? nullptr
-                                                                                     : bold;
-        for (int c = 0; c < line.cells.size(); ++c) {
-            const QString &cell = line.cells.at(c);
-            if (cell.isEmpty())
-                continue;
-            bool isNumber = false;
-            const double value = cell.toDouble(&isNumber);
-            // Figures stay numbers, so a spreadsheet can add them up.
-            if (isNumber && doc.numericColumns.contains(c) && (line.kind == ReportLine::Detail || line.kind == ReportLine::Totals))
-                worksheet_write_number(sheet, row, static_cast<lxw_col_t>(c), value, format);
-            else
-                worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c), cell.toUtf8().constData(), format);
-        }
-        ++row;
-    }
-    const lxw_error result = workbook_close(workbook);
-    if (result != LXW_NO_ERROR) {
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(result));
-        return false;
-    }
-    return true;
+    QByteArray text;
+    for (int i = 0; i < doc.lineCount(); ++i)
+        G_AppendCsvLine(text, doc.line(i));
+    return QString::fromUtf8(text);
 }
 
 namespace {
 
-struct PageGeometry
+bool writeDocument(const ReportDocument &doc, ReportSink &&writer, QString *error)
 {
-    QRect area;
-    QList<int> columnX; // left edge of each column, and the right edge last
-    int lineHeight = 0;
+    if (doc.writeTo(writer))
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
+}
+
+// Paints each page on the device as its lines are placed.
+class DevicePages : public ReportPaginator::Target
+{
+public:
+    DevicePages(QPagedPaintDevice &device, QPainter &painter, ReportPainter &reportPainter, const QString &printed)
+        : m_device(device)
+        , m_painter(painter)
+        , m_reportPainter(reportPainter)
+        , m_printed(printed)
+    {
+    }
+    bool startPage(int page) override { return page == 0 || m_device.newPage(); }
+    bool place(const ReportLine &line, int, int slot) override
+    {
+        m_reportPainter.paintLine(line, slot);
+        return true;
+    }
+    bool endPage(int page) override
+    {
+        m_reportPainter.paintFooter(page + 1, m_printed);
+        return true;
+    }
+
+private:
+    QPagedPaintDevice &m_device;
+    QPainter &m_painter;
+    ReportPainter &m_reportPainter;
+    QString m_printed;
 };
-
-PageGeometry geometryFor(const ReportDocument &doc, const QPainter &painter, const QRect &page)
-{
-    PageGeometry g;
-    g.area = page;
-    int total = 0;
-    for (int w : doc.columnWidths)
-        total += w;
-    int x = page.left();
-    g.columnX << x;
-    for (int w : doc.columnWidths) {
-        x += total > 0 ? page.width() * w / total : 0;
-        g.columnX << x;
-    }
-    g.columnX.last() = page.right();
-    g.lineHeight = painter.fontMetrics().height() * 13 / 10;
-    return g;
-}
-
-void paintLine(QPainter &p, const ReportDocument &doc, const PageGeometry &g, const ReportLine &line, int y)
-{
-    QFont font = p.font();
-    const bool strong = line.kind != ReportLine::Detail && line.kind != ReportLine::Subtitle;
-    font.setBold(strong);
-    const qreal baseSize = font.pointSizeF();
-    if (line.kind == ReportLine::Title)
-        font.setPointSizeF(baseSize * 1.5);
-    p.setFont(font);
-    if (line.kind == ReportLine::Title || line.kind == ReportLine::Subtitle) {
-        const QRect whole(g.area.left(), y, g.area.width(), g.lineHeight * (line.kind == ReportLine::Title ? 2 : 1));
-        p.drawText(whole, Qt::AlignHCenter | Qt::AlignVCenter, line.cells.join(QLatin1Char(' ')).trimmed());
-    } else {
-        const int pad = g.lineHeight / 5;
-        for (int c = 0; c < line.cells.size() && c < doc.columnCount(); ++c) {
-            const QRect cell(g.columnX.at(c) + pad, y, g.columnX.at(c + 1) - g.columnX.at(c) - 2 * pad, g.lineHeight);
-            const bool right = doc.numericColumns.contains(c) && line.kind != ReportLine::GroupHeader && line.kind != ReportLine::BandHeads;
-            p.drawText(cell, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                       p.fontMetrics().elidedText(line.cells.at(c), Qt::ElideRight, cell.width()));
-        }
-        if (line.kind == ReportLine::ColumnHeads || line.kind == ReportLine::Totals)
-            p.drawLine(g.area.left(), line.kind == ReportLine::Totals ? y : y + g.lineHeight, g.area.right(),
-                       line.kind == ReportLine::Totals ? y : y + g.lineHeight);
-    }
-    font.setPointSizeF(baseSize);
-    font.setBold(false);
-    p.setFont(font);
-}
-
-int lineSpan(const ReportLine &line)
-{
-    return line.kind == ReportLine::Title ? 2 : 1;
-}
 
 } // namespace
 
-int G_PaintReport(const ReportDocument &doc, QPagedPaintDevice &device)
+bool G_WriteReportXlsx(const ReportDocument &doc, const QString &path, QString *error)
 {
-    QPainter p(&device);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(8);
-    p.setFont(font);
-    const QRect page = p.viewport();
-    const int margin = page.width() / 25;
-    const QRect body = page.adjusted(margin, margin, -margin, -margin);
-    const PageGeometry g = geometryFor(doc, p, body);
-    const int footerTop = body.bottom() - g.lineHeight;
-    const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    int pages = 1;
-    int y = body.top();
-    auto footer = [&] {
-        p.drawText(QRect(body.left(), footerTop, body.width(), g.lineHeight), Qt::AlignLeft | Qt::AlignVCenter, printed);
-        p.drawText(QRect(body.left(), footerTop, body.width(), g.lineHeight), Qt::AlignRight | Qt::AlignVCenter, QString::number(pages));
-    };
-    auto newPage = [&] {
-        footer();
-        device.newPage();
-        ++pages;
-        y = body.top();
-        if (doc.repeatHeadsOnEachPage) {
-            paintLine(p, doc, g, doc.pageHeads, y);
-            y += g.lineHeight;
-        }
-    };
-    for (int i = 0; i < doc.lines.size(); ++i) {
-        const ReportLine &line = doc.lines.at(i);
-        const int height = g.lineHeight * lineSpan(line);
-        if ((line.pageBreakBefore && y > body.top()) || y + height > footerTop)
-            newPage();
-        paintLine(p, doc, g, line, y);
-        y += height;
-    }
-    footer();
-    return pages;
+    return writeDocument(doc, XlsxReportWriter(path), error);
 }
 
-bool G_WriteReportPdf(const ReportDocument &doc, const QString &path, QString *error)
+bool G_WriteReportPdf(const ReportDocument &doc, const QString &path, const QDateTime &printedAt, QString *error)
 {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(doc.columnCount() > 8 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    writer.setResolution(300);
-    writer.setTitle(doc.lines.isEmpty() ? QString() : doc.lines.first().cells.value(0));
-    G_PaintReport(doc, writer);
-    if (!QFile::exists(path)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(path);
-        return false;
+    return writeDocument(doc, PdfReportWriter(path, G_PrintedText(printedAt)), error);
+}
+
+int G_PaintReport(const ReportDocument &doc, QPagedPaintDevice &device, const QDateTime &printedAt, const ReportProgress &progress)
+{
+    QPainter painter(&device);
+    const QPageLayout layout = device.pageLayout();
+    ReportPainter reportPainter(doc.frame, layout, painter);
+    DevicePages pages(device, painter, reportPainter, G_PrintedText(printedAt));
+    ReportPaginator paginator(doc.frame, ReportPainter::slotsPerPage(layout), pages);
+    int shown = -1;
+    for (int i = 0; i < doc.lineCount(); ++i) {
+        paginator.add(doc.line(i), i);
+        const int percent = static_cast<int>(static_cast<qint64>(i + 1) * 100 / doc.lineCount());
+        if (progress && percent != shown) {
+            shown = percent;
+            if (!progress(percent))
+                return 0;
+        }
     }
-    return true;
+    paginator.finish();
+    return paginator.pageCount();
 }

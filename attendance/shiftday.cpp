@@ -21,14 +21,8 @@ double hours(qint64 secs)
     return static_cast<double>(secs) / 3600.0;
 }
 
-namespace Detail {
-constexpr int UserCode = 0, Week = 1, Date = 2, In = 3, Out = 4, Hours = 5, Work = 6, Over = 7, Late = 8, Early = 9, Absence = 10,
-              LeaveClass = 11, LeaveTime = 12;
-}
-namespace User {
-constexpr int Absence = 7, Early = 8, Late = 9, LeaveTime = 10, BusinessTime = 11, OverTime = 12, Duty = 13, Actual = 14, WorkHours = 15;
-}
-constexpr int DayRestDay = 4, DayLeaveClass = 8, DayLeaveTime = 9;
+using Detail = ShiftDetailField;
+using User = UserField;
 
 } // namespace
 
@@ -50,20 +44,23 @@ AttendanceRun::ShiftRule AttendanceRun::shiftRule(const QSqlRecord *rule)
     return r;
 }
 
-void AttendanceRun::shiftDay(const ShiftRule &r, const PeriodDay &day, int userRow, int dayRow, int week, const QList<Punch> &punches,
-                             int &next, ReportTables &t)
+void AttendanceRun::shiftDay(const ShiftRule &r, const PeriodDay &day, const DayTexts &shared, int userRow, int dayRow, int week,
+                             const QList<Punch> &punches, int &next, ReportTables &t)
 {
     MemTable &detail = t.MemUClass;
     MemTable &users = t.MemUser;
+    TextPool &texts = detail.pool();
     const int row = detail.append();
-    detail.set(row, Detail::UserCode, t.MemTemp.value(dayRow, 0));
-    detail.set(row, Detail::Week, QString::number(week));
-    detail.set(row, Detail::Date, day.text);
-    const QVariant leaveClass = t.MemTemp.value(dayRow, DayLeaveClass);
-    const QVariant leaveTime = t.MemTemp.value(dayRow, DayLeaveTime);
-    detail.set(row, Detail::LeaveClass, leaveClass);
-    detail.set(row, Detail::LeaveTime, leaveTime);
-    const bool restDay = !t.MemTemp.value(dayRow, DayRestDay).toString().isEmpty();
+    detail.setTextId(row, Detail::UserCode, shared.userCode);
+    detail.setTextId(row, Detail::WeekINC, weekText(week, texts));
+    detail.setTextId(row, Detail::UDate, shared.date);
+    const quint32 leaveClass = t.MemTemp.textId(dayRow, DayField::LeaveClass);
+    const bool leaveHours = !t.MemTemp.isEmpty(dayRow, DayField::LeaveTime);
+    const double leaveTime = t.MemTemp.number(dayRow, DayField::LeaveTime);
+    detail.setTextId(row, Detail::LeaveClass, leaveClass);
+    if (leaveHours)
+        detail.setNumber(row, Detail::LeaveTime, leaveTime);
+    const bool restDay = !t.MemTemp.isEmpty(dayRow, DayField::RestDay);
 
     int count = 0;
     qint64 first = 0;
@@ -76,14 +73,14 @@ void AttendanceRun::shiftDay(const ShiftRule &r, const PeriodDay &day, int userR
             last = secs;
     }
     if (count > 0)
-        detail.set(row, Detail::In, hhmm(first));
+        detail.setTextId(row, Detail::InTime, clockText(first, texts));
     double absence = 0;
     if (count < 2) {
         absence = 1;
     } else {
-        detail.set(row, Detail::Out, hhmm(last));
+        detail.setTextId(row, Detail::OutTime, clockText(last, texts));
         const double span = G_RoundTo2(hours(last - first));
-        detail.set(row, Detail::Hours, span);
+        detail.setNumber(row, Detail::Hours, span);
         double work = 0;
         double over = 0;
         double late = 0;
@@ -110,15 +107,15 @@ void AttendanceRun::shiftDay(const ShiftRule &r, const PeriodDay &day, int userR
             over = span;
         }
         // + 0.0 turns a negative zero into zero, so it never prints as -0.
-        detail.set(row, Detail::Work, work);
-        detail.set(row, Detail::Over, over);
-        detail.set(row, Detail::Late, late + 0.0);
-        detail.set(row, Detail::Early, early + 0.0);
+        detail.setNumber(row, Detail::WorkHours, work);
+        detail.setNumber(row, Detail::OverHours, over);
+        detail.setNumber(row, Detail::Late, late + 0.0);
+        detail.setNumber(row, Detail::Early, early + 0.0);
         users.add(userRow, User::Actual, 1);
         users.add(userRow, User::Early, early);
         users.add(userRow, User::Late, late);
-        if (!leaveTime.toString().isEmpty())
-            users.add(userRow, leaveClass.toString() == QLatin1String("0") ? User::BusinessTime : User::LeaveTime, leaveTime.toDouble());
+        if (leaveHours)
+            users.add(userRow, texts.text(leaveClass) == QLatin1String("0") ? User::BusinessTime : User::LeaveTime, leaveTime);
         users.add(userRow, User::OverTime, over);
         users.add(userRow, User::WorkHours, work);
     }
@@ -128,6 +125,6 @@ void AttendanceRun::shiftDay(const ShiftRule &r, const PeriodDay &day, int userR
         else
             users.add(userRow, User::Duty, 1);
     }
-    detail.set(row, Detail::Absence, absence);
+    detail.setNumber(row, Detail::Absence, absence);
     users.add(userRow, User::Absence, absence);
 }

@@ -16,14 +16,23 @@ void CommandLine::addOptions(const QList<QCommandLineOption> &options)
 
 bool CommandLine::parse(const QStringList &arguments)
 {
+    QStringList positional;
+    if (!parse(arguments, &positional))
+        return false;
+    if (!positional.isEmpty()) {
+        misused(QStringLiteral("unexpected arguments: ") + positional.join(QLatin1Char(' ')));
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::parse(const QStringList &arguments, QStringList *positional)
+{
     if (!m_parser.parse(QStringList{m_command.name()} + arguments)) {
         misused(m_parser.errorText());
         return false;
     }
-    if (!m_parser.positionalArguments().isEmpty()) {
-        misused(QStringLiteral("unexpected arguments: ") + m_parser.positionalArguments().join(QLatin1Char(' ')));
-        return false;
-    }
+    *positional = m_parser.positionalArguments();
     return true;
 }
 

@@ -27,6 +27,8 @@ public:
     // Parses the arguments after the command (and action) name. False after writing the
     // parser's complaint and the usage: a bad option, a missing value, a stray argument.
     bool parse(const QStringList &arguments);
+    // The same, keeping the arguments that are no options in *positional instead.
+    bool parse(const QStringList &arguments, QStringList *positional);
 
     QString value(const QCommandLineOption &option) const { return m_parser.value(option); }
     QStringList values(const QCommandLineOption &option) const { return m_parser.values(option); }

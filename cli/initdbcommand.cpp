@@ -1,5 +1,6 @@
 #include "initdbcommand.h"
 
+#include "apppath.h"
 #include "commandline.h"
 #include "connectionstring.h"
 #include "databasecreator.h"
@@ -7,6 +8,7 @@
 #include "privatefiles.h"
 #include "settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,8 +46,11 @@ int InitDbCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
         return parser.failed(error);
     out << "Created " << target.dataSource << "\n";
     out << "Operator: " << operatorName << "\n";
-    if (generated)
-        out << "Password: " << password << "  (shown only now; change it in Punchbook under Menu > Password)\n";
+    if (generated) {
+        out << "Password: " << password << "  (shown only now)\n";
+        out << "Change it in Punchbook under Menu > Password; a lost one is replaced with\n"
+            << "    " << QCoreApplication::applicationFilePath() << " --home " << G_AppPath << " operator password\n";
+    }
     out.flush();
     return CommandLine::Done;
 }

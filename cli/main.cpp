@@ -1,14 +1,18 @@
 // punchctl: headless jobs on the Punchbook core (database set-up, upgrade, backup and
-// restore, scheduled downloads, report exports).
+// restore, scheduled downloads, report exports, fingerprint enrollment).
 
 #include "apppath.h"
 #include "backupcommand.h"
 #include "devicecommand.h"
 #include "downloadcommand.h"
+#include "fingercommand.h"
+#include "employeecommand.h"
 #include "initdbcommand.h"
+#include "operatorcommand.h"
 #include "programfolderlock.h"
 #include "reportcommand.h"
 #include "restorecommand.h"
+#include "runtimefolder.h"
 #include "searchcommand.h"
 #include "udiskcommand.h"
 #include "upgradedbcommand.h"
@@ -26,8 +30,11 @@ std::vector<std::unique_ptr<Command>> commands()
 {
     std::vector<std::unique_ptr<Command>> list;
     list.push_back(std::make_unique<InitDbCommand>());
+    list.push_back(std::make_unique<OperatorCommand>());
     list.push_back(std::make_unique<DeviceCommand>());
     list.push_back(std::make_unique<DownloadCommand>());
+    list.push_back(std::make_unique<FingerCommand>());
+    list.push_back(std::make_unique<EmployeeCommand>());
     list.push_back(std::make_unique<ReportCommand>());
     list.push_back(std::make_unique<SearchCommand>());
     list.push_back(std::make_unique<UdiskCommand>());
@@ -54,6 +61,7 @@ int main(int argc, char *argv[])
     // a window, so it does not need a display either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    G_PrepareRuntimeFolder();
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -13,7 +13,44 @@
 #include "reportwriters.h"
 #include "settings.h"
 
+#include <QDateTime>
 #include <QDir>
+
+#include <unistd.h>
+
+namespace {
+
+// A longer period is almost certainly a typing error, and would only fill the memory.
+constexpr int MaxPeriodYears = 5;
+
+// Percentages on one line of a terminal; nothing when standard error is a file or pipe.
+class TerminalProgress
+{
+public:
+    explicit TerminalProgress(QTextStream &err)
+        : m_err(err)
+        , m_shown(isatty(STDERR_FILENO) == 1)
+    {
+    }
+    void step(const char *what, int percent)
+    {
+        if (!m_shown)
+            return;
+        m_err << "\r" << what << ' ' << percent << '%';
+        m_err.flush();
+    }
+    void done()
+    {
+        if (m_shown)
+            m_err << "\r\x1b[K" << Qt::flush;
+    }
+
+private:
+    QTextStream &m_err;
+    bool m_shown;
+};
+
+} // namespace
 
 int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
@@ -33,19 +70,23 @@ int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     const QDate last = QDate::fromString(parser.value(to), Qt::ISODate);
     if (!first.isValid() || !last.isValid())
         return parser.misused(QStringLiteral("--from and --to need dates written yyyy-MM-dd"));
+    if (first > last)
+        return parser.misused(QStringLiteral("--from (%1) is after --to (%2)").arg(parser.value(from), parser.value(to)));
+    if (last > first.addYears(MaxPeriodYears))
+        return parser.misused(QStringLiteral("the period is longer than %1 years; run one report per year").arg(MaxPeriodYears));
     bool deptOk = false;
     const qint64 deptId = parser.value(dept).toLongLong(&deptOk);
     if (!deptOk)
         return parser.misused(QStringLiteral("--dept needs a department number"));
     const bool writeTables = parser.isSet(tables);
     const auto chosenLayout = G_LayoutFromName(parser.value(layout));
-    const QString chosenFormat = parser.value(format).toLower();
+    const auto chosenFormat = G_FormatFromName(parser.value(format));
     if (writeTables == parser.isSet(layout))
         return parser.misused(QStringLiteral("give either --tables DIR or --layout LAYOUT --format FORMAT --out FILE"));
     if (!writeTables) {
         if (!chosenLayout)
             return parser.misused(QStringLiteral("unknown layout \"%1\"").arg(parser.value(layout)));
-        if (chosenFormat != QLatin1String("pdf") && chosenFormat != QLatin1String("csv") && chosenFormat != QLatin1String("xlsx"))
+        if (!chosenFormat)
             return parser.misused(QStringLiteral("--format needs pdf, csv or xlsx"));
         if (!parser.isSet(outFile))
             return parser.misused(QStringLiteral("--out needs a file name"));
@@ -65,25 +106,29 @@ int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     QList<ReportEmployee> employees;
     if (const DbResult listed = AttendanceRun::employees(dm.con1(), deptId, parser.value(employee), &employees); !listed)
         return parser.failed(QStringLiteral("cannot read the employees: ") + listed.message());
+    if (employees.isEmpty())
+        return parser.failed(QStringLiteral("no employee matched"));
     AttendanceRun run(AttendanceInputs::ofProgram());
     ReportTables result = ReportTables::forSalaryType(G_SalaryType);
-    if (const DbResult calculated = run.run(employees, first, last, result); !calculated)
-        return parser.failed(calculated.message());
     QString error;
+    TerminalProgress progress(err);
+    const DbResult calculated = run.run(employees, first, last, result, [&progress](int percent) { progress.step("calculating", percent); });
+    progress.done();
+    if (!calculated)
+        return parser.failed(calculated.message());
     if (!writeTables) {
         const QString formName = G_SalaryType == 1 ? QStringLiteral("frmReport1") : QStringLiteral("frmReport0");
-        const ReportDocument doc = G_BuildReport(*chosenLayout, result, first, last, formName);
         const QString path = parser.value(outFile);
-        bool written = false;
-        if (chosenFormat == QLatin1String("csv"))
-            written = G_WriteTextFile(path, G_ReportToCsv(doc), &error);
-        else if (chosenFormat == QLatin1String("xlsx"))
-            written = G_WriteReportXlsx(doc, path, &error);
-        else
-            written = G_WriteReportPdf(doc, path, &error);
+        const bool written = G_ExportReport(*chosenLayout, result, first, last, formName, *chosenFormat, path, QDateTime::currentDateTime(),
+                                            [&progress](int percent) {
+                                                progress.step("writing", percent);
+                                                return true;
+                                            },
+                                            &error);
+        progress.done();
         if (!written)
             return parser.failed(QStringLiteral("cannot write %1: %2").arg(path, error));
-        out << employees.size() << " employees, " << doc.lines.size() << " report lines written to " << path << Qt::endl;
+        out << employees.size() << " employees, " << G_LayoutName(*chosenLayout) << " report written to " << path << Qt::endl;
         return CommandLine::Done;
     }
     const QDir folder(parser.value(tables));
@@ -96,7 +141,7 @@ int ReportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     } outputs[] = {{"MemUser.csv", &result.MemUser}, {"MemTemp.csv", &result.MemTemp}, {"MemUClass.csv", &result.MemUClass}};
     for (const auto &output : outputs) {
         const QString path = folder.filePath(QString::fromLatin1(output.file));
-        if (!G_WriteTextFile(path, G_TableToCsv(*output.table), &error))
+        if (!G_WriteTableCsv(*output.table, path, &error))
             return parser.failed(QStringLiteral("cannot write %1: %2").arg(path, error));
     }
     out << employees.size() << " employees, " << result.MemUClass.rowCount() << " detail rows written to " << folder.path() << Qt::endl;

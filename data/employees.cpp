@@ -166,7 +166,8 @@ DbResult Employees::save(const EmployeeEdit &edit, EmployeeSaveRefusal *refusal,
 
     const QString card = edit.cardNumber.trimmed();
     QSqlQuery q(m_db);
-    if (!card.isEmpty()) {
+    // "-1" means no card, like an empty one: employees without a card never clash.
+    if (!card.isEmpty() && card != QLatin1String("-1")) {
         const DbResult checked = execute(q, QStringLiteral("select * from userinfo where id <> :id and (cardnum=:cardnum or name=:name)"),
                                          {{QStringLiteral(":id"), edit.id}, {QStringLiteral(":cardnum"), card},
                                           {QStringLiteral(":name"), edit.name.trimmed()}});
@@ -244,6 +245,29 @@ DbResult Employees::changeDepartment(const QList<qint64> &userCodes, qint64 dept
             return result;
     }
     return transaction.commit();
+}
+
+DbResult Employees::exists(qint64 userCode, bool *found) const
+{
+    *found = false;
+    QSqlQuery q(m_db);
+    const DbResult result = execute(q, QStringLiteral("select usercode from userinfo where usercode = :usercode"), {{QStringLiteral(":usercode"), userCode}});
+    *found = result && q.next();
+    return result;
+}
+
+DbResult Employees::replaceFingers(qint64 userCode, const QList<FingerTemplate> &templates)
+{
+    Transaction transaction(m_db);
+    if (!transaction.begun())
+        return transaction.begun();
+    bool found = false;
+    if (const DbResult checked = exists(userCode, &found); !checked)
+        return checked;
+    if (!found)
+        return DbResult::failed(QStringLiteral("There is no employee %1").arg(userCode));
+    const DbResult replaced = Fingerprints(m_db).replaceAll(userCode, templates);
+    return replaced ? transaction.commit() : replaced;
 }
 
 DbResult Employees::assignDefaultRule(int salaryType)

@@ -57,7 +57,8 @@ struct EmployeeEdit
 // Why a save was refused.
 enum class EmployeeSaveRefusal {
     None,
-    CardOrNameTaken, // another employee has the card number or, with a card given, the name
+    CardOrNameTaken, // another employee has the card number or, with a card given (not
+                     // empty, not "-1"), the name
     NumberRefused,   // the number is taken or is no whole number
     Database,        // anything else the database refused (the result has its message), or
                      // the employee being modified is gone
@@ -108,6 +109,15 @@ public:
 
     // Moves the employees to department `deptId` (0: none). All or none.
     DbResult changeDepartment(const QList<qint64> &userCodes, qint64 deptId);
+
+    // Whether an employee has this number.
+    DbResult exists(qint64 userCode, bool *found) const;
+    /**
+     * Replaces the employee's templates by `templates`, in one transaction with the check
+     * that the employee is there; without the employee nothing is written and the result
+     * says so.
+     */
+    DbResult replaceFingers(qint64 userCode, const QList<FingerTemplate> &templates);
 
     /**
      * Gives every employee the default rule of the kind a salary type selects (0: time-card

@@ -46,6 +46,22 @@ DbResult Holidays::add(const QString &name, const QDate &start, int days, bool p
                     {QStringLiteral(":PerYear"), perYear ? 1 : 0}});
 }
 
+DbResult Holidays::isTaken(const QString &name, const QDate &start, bool perYear, bool *taken) const
+{
+    *taken = false;
+    QSqlQuery q(m_db);
+    const DbResult result = execute(q, QStringLiteral("select BDate,PerYear from Holiday where Name = :Name"), {{QStringLiteral(":Name"), name}});
+    while (result && !*taken && q.next()) {
+        const auto stored = DateTimeValue::fromDbText(q.value(0).toString());
+        if (!stored)
+            continue;
+        const QDate day = stored->date();
+        const bool bothYearly = perYear && q.value(1).toInt() != 0;
+        *taken = day == start || (bothYearly && day.month() == start.month() && day.day() == start.day());
+    }
+    return result;
+}
+
 DbResult Holidays::remove(qint64 id)
 {
     QSqlQuery q(m_db);

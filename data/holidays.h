@@ -28,6 +28,11 @@ public:
     // Every holiday, by first day.
     DbResult list(QList<HolidayRow> *holidays) const;
     DbResult add(const QString &name, const QDate &start, int days, bool perYear);
+    /**
+     * *taken tells whether a holiday of that name (compared without regard to case)
+     * already starts on that day, or, when both recur every year, on that month and day.
+     */
+    DbResult isTaken(const QString &name, const QDate &start, bool perYear, bool *taken) const;
     DbResult remove(qint64 id);
 
 private:

@@ -10,11 +10,13 @@
 DbResult G_LoadDepartments()
 {
     G_DeptList.clear();
-    G_DeptList.set(G_CompanyName, QStringLiteral("0"));
+    // One entry per row: a department named like the company, or two rules whose names
+    // differ only in case, keep entries of their own.
+    G_DeptList.append(G_CompanyName, QStringLiteral("0"));
     QList<Department> departments;
     const DbResult result = Departments(DM->con1()).list(&departments);
     for (const Department &department : std::as_const(departments))
-        G_DeptList.set(department.name, QString::number(department.id));
+        G_DeptList.append(department.name, QString::number(department.id));
     return result;
 }
 
@@ -24,7 +26,7 @@ DbResult G_LoadShifts()
     QList<RuleName> rules;
     const DbResult result = Rules(DM->con1(), ruleKindFor(G_SalaryType)).namesDefaultFirst(&rules);
     for (const RuleName &rule : std::as_const(rules))
-        G_ShiftList.set(rule.name, QString::number(rule.id));
+        G_ShiftList.append(rule.name, QString::number(rule.id));
     return result;
 }
 

@@ -15,7 +15,7 @@ DbResult Operators::matchingHash(const QString &name, const QString &password, Q
 {
     hash->clear();
     QSqlQuery q(m_db);
-    const DbResult result = execute(q, QStringLiteral("select * from LoginAdmin where Username=:Username"), {{QStringLiteral(":Username"), name}});
+    const DbResult result = execute(q, QStringLiteral("select * from LoginAdmin where Username=:Username"), {{QStringLiteral(":Username"), name.trimmed()}});
     while (result && hash->isEmpty() && q.next()) {
         const QString stored = q.value(QStringLiteral("PWD")).toString();
         if (verifyPassword(password, stored))
@@ -48,9 +48,9 @@ DbResult Operators::change(const QString &oldName, const QString &oldPassword, c
         return DbResult::failed(QStringLiteral("The password could not be hashed"));
     QSqlQuery q(m_db);
     result = execute(q, QStringLiteral("update LoginAdmin set Username=:Username,PWD=:PWD where Username=:OUsername and PWD=:OPWD"),
-                     {{QStringLiteral(":Username"), newName},
+                     {{QStringLiteral(":Username"), newName.trimmed()},
                       {QStringLiteral(":PWD"), newHash},
-                      {QStringLiteral(":OUsername"), oldName},
+                      {QStringLiteral(":OUsername"), oldName.trimmed()},
                       {QStringLiteral(":OPWD"), oldHash}});
     if (!result)
         return result;
@@ -58,5 +58,29 @@ DbResult Operators::change(const QString &oldName, const QString &oldPassword, c
     result = transaction.commit();
     if (result)
         *changed = rows;
+    return result;
+}
+
+DbResult Operators::setPassword(const QString &name, const QString &newPassword, int *changed)
+{
+    *changed = 0;
+    const QString hash = hashPassword(newPassword);
+    if (hash.isEmpty())
+        return DbResult::failed(QStringLiteral("The password could not be hashed"));
+    QSqlQuery q(m_db);
+    const DbResult result = execute(q, QStringLiteral("update LoginAdmin set PWD=:PWD where Username=:Username"),
+                                    {{QStringLiteral(":PWD"), hash}, {QStringLiteral(":Username"), name.trimmed()}});
+    if (result)
+        *changed = q.numRowsAffected();
+    return result;
+}
+
+DbResult Operators::names(QStringList *names) const
+{
+    names->clear();
+    QSqlQuery q(m_db);
+    const DbResult result = execute(q, QStringLiteral("select Username from LoginAdmin"));
+    while (result && q.next())
+        names->append(q.value(0).toString());
     return result;
 }

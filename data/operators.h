@@ -4,10 +4,12 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 /**
- * The operator accounts (table LoginAdmin). Names compare without regard to case;
- * passwords are kept as salted hashes and checked against them.
+ * The operator accounts (table LoginAdmin). Names compare without regard to case and
+ * without the blanks around them; passwords are kept as salted hashes and checked against
+ * them (trimmed, see passwordhash.h).
  */
 class Operators
 {
@@ -24,6 +26,14 @@ public:
      */
     DbResult change(const QString &oldName, const QString &oldPassword, const QString &newName, const QString &newPassword,
                     bool keepPassword, int *changed);
+
+    /**
+     * Gives operator `name` the password `newPassword` without asking for the old one (for
+     * a lost password; punchctl). *changed gets the number of accounts changed.
+     */
+    DbResult setPassword(const QString &name, const QString &newPassword, int *changed);
+    // The operators' names, in table order.
+    DbResult names(QStringList *names) const;
 
 private:
     // The stored hash of the first account with that name and password, or empty.

@@ -167,6 +167,23 @@ DbResult PunchesAndLeave::clearExpired(const QDate &day, bool punches, bool leav
     return result ? transaction.commit() : result;
 }
 
+DbResult PunchesAndLeave::countExpired(const QDate &day, qint64 *punches, qint64 *leave) const
+{
+    *punches = 0;
+    *leave = 0;
+    const Bindings dayStart = {{QStringLiteral(":checktime"), DateTimeValue::fromDate(day).toDbText()}};
+    QSqlQuery q(m_db);
+    // The same conditions as the deletes, so the question names what will go.
+    DbResult result = execute(q, QStringLiteral("select count(*) from checkinout where checktime <= :checktime "), dayStart);
+    if (result && q.next())
+        *punches = q.value(0).toLongLong();
+    if (result)
+        result = execute(q, QStringLiteral("select count(*) from userleave where endtime <= :checktime "), dayStart);
+    if (result && q.next())
+        *leave = q.value(0).toLongLong();
+    return result;
+}
+
 DbResult PunchesAndLeave::leaveForCalculation(QList<LeaveRow> *leave) const
 {
     leave->clear();

@@ -83,6 +83,8 @@ public:
     // Deletes the punches up to the start of `day` and/or the leave that ended by then;
     // both or neither.
     DbResult clearExpired(const QDate &day, bool punches, bool leave);
+    // How many punches and leave rows clearExpired(day, true, true) would delete.
+    DbResult countExpired(const QDate &day, qint64 *punches, qint64 *leave) const;
 
     // Every leave, by employee and start; rows whose times cannot be read are left out.
     DbResult leaveForCalculation(QList<LeaveRow> *leave) const;

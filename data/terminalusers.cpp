@@ -26,7 +26,9 @@ DbResult TerminalUsers::assignedTo(int deviceNumber, qint64 userCode, QList<Term
         TerminalUser user;
         user.userCode = q.value(0).toLongLong();
         user.password = q.value(1).toString();
-        user.cardNumber = q.value(2).toString();
+        // The employee list keeps "-1" for no card (as imports write it); terminals know only none.
+        const QString card = q.value(2).toString();
+        user.cardNumber = card.trimmed() == QLatin1String("-1") ? QString() : card;
         user.name = q.value(3).toString();
         user.deptId = q.value(4).toInt();
         user.groupId = q.value(5).toInt();
@@ -103,4 +105,27 @@ DbResult TerminalUsers::assign(int deviceNumber, qint64 userCode, int fingerMask
     QSqlQuery q(m_db);
     return execute(q, QStringLiteral("insert into  equser (eqnum,usercode,userfinger) values (:eqnum,:usercode,:userfinger)"),
                    {{QStringLiteral(":eqnum"), deviceNumber}, {QStringLiteral(":usercode"), userCode}, {QStringLiteral(":userfinger"), fingerMask}});
+}
+
+DbResult TerminalUsers::terminalsOf(qint64 userCode, QList<int> *deviceNumbers) const
+{
+    deviceNumbers->clear();
+    QSqlQuery q(m_db);
+    const DbResult result = execute(q, QStringLiteral("select * from equser where usercode = :usercode"), {{QStringLiteral(":usercode"), userCode}});
+    while (result && q.next())
+        deviceNumbers->append(q.value(QStringLiteral("eqnum")).toInt());
+    return result;
+}
+
+DbResult TerminalUsers::unassignEverywhere(qint64 userCode)
+{
+    QSqlQuery q(m_db);
+    return execute(q, QStringLiteral("delete from equser where usercode = :usercode"), {{QStringLiteral(":usercode"), userCode}});
+}
+
+DbResult TerminalUsers::unassign(int deviceNumber, qint64 userCode)
+{
+    QSqlQuery q(m_db);
+    return execute(q, QStringLiteral("delete from equser where eqnum = :eqnum and usercode = :usercode"),
+                   {{QStringLiteral(":eqnum"), deviceNumber}, {QStringLiteral(":usercode"), userCode}});
 }

@@ -44,7 +44,7 @@ public:
     explicit TerminalUsers(QSqlDatabase db);
 
     // The employees assigned to the terminal (only `userCode` unless it is 0), as they
-    // are sent to it.
+    // are sent to it (a stored card "-1" is no card).
     DbResult assignedTo(int deviceNumber, qint64 userCode, QList<TerminalUser> *users) const;
     DbResult assignments(int deviceNumber, QList<TerminalAssignment> *assignments) const;
 
@@ -57,6 +57,13 @@ public:
     // Removes every assignment of the terminal.
     DbResult clearTerminal(int deviceNumber);
     DbResult assign(int deviceNumber, qint64 userCode, int fingerMask);
+
+    // The terminals the employee is assigned to, in table order.
+    DbResult terminalsOf(qint64 userCode, QList<int> *deviceNumbers) const;
+    // Removes every assignment of the employee.
+    DbResult unassignEverywhere(qint64 userCode);
+    // Removes the employee's assignment to one terminal.
+    DbResult unassign(int deviceNumber, qint64 userCode);
 
 private:
     QSqlDatabase m_db;

@@ -6,6 +6,7 @@
 #include "guidemode.h"
 #include "language.h"
 #include "messagebox.h"
+#include "screentexts.h"
 #include "terminals.h"
 
 #include <QFormLayout>
@@ -186,6 +187,10 @@ bool TfrmNewDevice::store()
     const int number = m_number->text().trimmed().toInt(&numberOk);
     if (!portOk || !numberOk) {
         MessageBox::notice(this, QStringLiteral("'%1' is not a valid integer value").arg(!numberOk ? m_number->text() : m_port->text()));
+        return false;
+    }
+    if (m_lan->isChecked() && (port < 1 || port > 65535)) {
+        MessageBox::notice(this, G_ScreenText(ScreenText::TerminalPortRange));
         return false;
     }
     TerminalRow terminal;

@@ -5,9 +5,9 @@
 SearchResultModel::SearchResultModel(TDMdevice *module, QObject *parent)
     : QAbstractTableModel(parent)
     , m_module(module)
-    , m_titles{QStringLiteral("Terminal NO"), QStringLiteral("Mac"),      QStringLiteral("DevType"),   QStringLiteral("Serson"),
-               QStringLiteral("IP"),          QStringLiteral("Mask"),     QStringLiteral("Gate"),      QStringLiteral("ServerIP"),
-               QStringLiteral("S_LanMode"),   QStringLiteral("FirVer"),   QStringLiteral("LanMode"),   QStringLiteral("Port")}
+    , m_titles{QStringLiteral("Terminal NO"), QStringLiteral("MAC"),      QStringLiteral("Device Type"), QStringLiteral("Serial No."),
+               QStringLiteral("IP"),          QStringLiteral("Mask"),     QStringLiteral("Gateway"),     QStringLiteral("Server IP"),
+               QStringLiteral("Mode"),        QStringLiteral("Firmware"), QStringLiteral("Mode No."),    QStringLiteral("Port")}
 {
     if (m_module)
         connect(m_module, &TDMdevice::searchResultsChanged, this, &SearchResultModel::refresh);

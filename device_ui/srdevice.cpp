@@ -33,7 +33,7 @@ TfrmSRdevice::TfrmSRdevice(TFrmGuideMode *section, TfrmNewDevice *deviceDialog, 
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmSRdevice"));
-    setWindowTitle(QStringLiteral("SearchDevice"));
+    setWindowTitle(QStringLiteral("Search Device"));
     resize(860, 460);
     m_grid->setObjectName(QStringLiteral("sdbgrdDB_User"));
     m_grid->setModel(m_model);

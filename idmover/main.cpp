@@ -2,6 +2,7 @@
 #include "datetimevalue.h"
 #include "headlessrun.h"
 #include "idmoverprogram.h"
+#include "runtimefolder.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         return HeadlessRun::run(arguments, out, err, DateTimeValue::current());
     }
+    G_PrepareRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrella Rudu"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrella Rudu"));

@@ -18,6 +18,7 @@ TfrmChDept::TfrmChDept(QWidget *parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btn1"));
+    ok->setDefault(true); // Enter chooses, Escape cancels
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("btn2"));
     auto *buttons = new QHBoxLayout;
@@ -29,6 +30,7 @@ TfrmChDept::TfrmChDept(QWidget *parent)
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
 }
 
 void TfrmChDept::showEvent(QShowEvent *event)

@@ -1,8 +1,11 @@
 #include "employee.h"
 
+#include "decimalspinbox.h"
 #include "depttree.h"
 #include "dm.h"
 #include "employees.h"
+#include "enrollpanel.h"
+#include "fingerfield.h"
 #include "formtranslator.h"
 #include "globallists.h"
 #include "language.h"
@@ -126,8 +129,6 @@ void TfrmEmployee::buildLayout()
     QPushButton *exportButton = button(this, "btn5", "Export");
     QPushButton *change = button(this, "btn8", "Change Dept.");
     QPushButton *privilege = button(this, "btn7", "Set Privilege");
-    for (QPushButton *later : {import, exportButton, privilege})
-        later->setEnabled(false); // the spreadsheet exchange and terminal assignment come later
     auto *bottom = new QHBoxLayout;
     for (QPushButton *b : {import, exportButton, change, privilege})
         bottom->addWidget(b);
@@ -140,21 +141,21 @@ void TfrmEmployee::buildLayout()
     m_editPanel = named(new QGroupBox(QStringLiteral("Add/Modify"), this), "spnl3");
     auto label = [this](const char *name, const char *text) { return named(new QLabel(QString::fromLatin1(text), m_editPanel), name); };
     m_number = named(new QLineEdit(m_editPanel), "edtL_ID");
-    m_number->setMaxLength(6);
+    m_number->setMaxLength(NumberLength);
     m_name = named(new QLineEdit(m_editPanel), "edtL_Name");
     m_name->setMaxLength(50);
     m_password = named(new QLineEdit(m_editPanel), "edtL_PWD");
-    m_password->setMaxLength(6);
+    m_password->setMaxLength(PasswordLength);
+    m_password->setEchoMode(QLineEdit::Password);
     m_card = named(new QLineEdit(m_editPanel), "edtL_Card");
     m_card->setMaxLength(10);
     m_dept = named(new QComboBox(m_editPanel), "cbbL_Dept");
     m_gender = named(new QComboBox(m_editPanel), "cbbL_Gender");
     m_openDoor = named(new QComboBox(m_editPanel), "cbbL_Opendoor");
     m_shift = named(new QComboBox(m_editPanel), "cbb1");
-    m_fingers = named(new QLineEdit(m_editPanel), "edt3");
-    m_fingers->setReadOnly(true);
-    m_pay = named(new QDoubleSpinBox(m_editPanel), "edt5");
-    m_pay->setDecimals(2);
+    auto *fingerField = named(new FingerField(m_editPanel), "edt3");
+    m_fingers = fingerField;
+    m_pay = named(new DecimalSpinBox(m_editPanel), "edt5");
     m_pay->setSingleStep(1);
     m_pay->setRange(0, 1e9);
     m_numberLabel = label("lblL_ID", "UserCode");
@@ -182,8 +183,7 @@ void TfrmEmployee::buildLayout()
     editLayout->addLayout(form);
     editLayout->addStretch(1);
     editLayout->addLayout(editButtons);
-    m_fingerPanel = named(new QGroupBox(QStringLiteral("Enroll FP"), this), "spnl5");
-    m_fingerPanel->hide();
+    m_fingerPanel = new EnrollPanel(m_editPanel, this);
 
     m_progress = named(new QProgressBar(this), "sg1");
     m_progress->setRange(0, 100);
@@ -209,7 +209,13 @@ void TfrmEmployee::buildLayout()
     connect(remove, &QPushButton::clicked, this, &TfrmEmployee::DeleteEmployees);
     connect(save, &QPushButton::clicked, this, &TfrmEmployee::SaveEmployee);
     connect(cancel, &QPushButton::clicked, this, &TfrmEmployee::CancelEdit);
+    BindEditKeys(m_editPanel, save, cancel);
     connect(change, &QPushButton::clicked, this, &TfrmEmployee::ChangeDept);
+    connect(fingerField, &FingerField::openRequested, this, &TfrmEmployee::OpenFingerPanel);
+    connect(m_fingerPanel, &EnrollPanel::fingerFieldChosen, m_fingers, &QLineEdit::setText);
+    connect(import, &QPushButton::clicked, this, &TfrmEmployee::ImportEmployees);
+    connect(exportButton, &QPushButton::clicked, this, &TfrmEmployee::ExportEmployees);
+    connect(privilege, &QPushButton::clicked, this, &TfrmEmployee::SetPrivilege);
     connect(selectAll, &QToolButton::clicked, this, &TfrmEmployee::SelectAll);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) {
         RowClicked(index.row(), QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -248,7 +254,6 @@ void TfrmEmployee::setMode(Mode mode)
     m_mode = mode;
     G_EnableControls(m_editPanel, mode != Mode::Viewing);
     m_number->setEnabled(mode == Mode::Adding);
-    m_fingers->setEnabled(false); // enrolment at the PC comes with the scanner
 }
 
 int TfrmEmployee::currentRow() const
@@ -278,6 +283,23 @@ void TfrmEmployee::SearchEmployees()
         m_grid->setCurrentIndex(m_model->index(0, 1));
         m_grid->selectRow(0);
         m_grid->setProperty("tag", 0);
+    }
+    // The panel shows the employee the list now points at; an edit in progress stays.
+    if (m_mode == Mode::Viewing) {
+        if (m_model->rowCount() > 0)
+            ShowEmployee();
+        else
+            clearPanel();
+    }
+}
+
+void TfrmEmployee::clearPanel()
+{
+    for (QLineEdit *edit : {m_number, m_name, m_password, m_card, m_fingers})
+        edit->clear();
+    for (QComboBox *combo : {m_dept, m_gender, m_openDoor, m_shift}) {
+        if (combo->count() > 0)
+            combo->setCurrentIndex(0);
     }
 }
 

@@ -4,9 +4,10 @@
 
 #include <QTimer>
 
+class DecimalSpinBox;
 class DeptTree;
+class EnrollPanel;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,7 @@ class QTableView;
 class QTreeWidgetItem;
 class QueryGridModel;
 class TfrmChDept;
+class TfrmPrivilege;
 
 /**
  * The Employee section: the department tree, the employee list with its search, and the
@@ -47,6 +49,12 @@ public:
     void ChangeDept();
     Mode mode() const { return m_mode; }
 
+    // Spreadsheets and terminals (employee_sheets.cpp).
+    void ExportEmployees();
+    void ImportEmployees();
+    void SetPrivilege();
+    TfrmPrivilege *privilegeDialog();
+
     // Departments.
     void LoadDeptTree(bool rebuildTree);
     void LoadShiftList();
@@ -66,8 +74,11 @@ public:
     QComboBox *shiftCombo() const { return m_shift; }
     QComboBox *genderCombo() const { return m_gender; }
     QComboBox *openDoorCombo() const { return m_openDoor; }
-    QDoubleSpinBox *payEdit() const { return m_pay; }
+    DecimalSpinBox *payEdit() const { return m_pay; }
     QLineEdit *fingerEdit() const { return m_fingers; }
+    EnrollPanel *fingerPanel() const { return m_fingerPanel; }
+    // Opens the fingerprint panel in place of the edit panel ("FP" field, adding or modifying).
+    void OpenFingerPanel();
     TfrmChDept *chDeptDialog();
     // The rebuild that follows a department edit, run at once (tests).
     void flushTreeRebuild();
@@ -78,6 +89,10 @@ protected:
 private:
     void buildLayout();
     void setMode(Mode mode);
+    // Says what is wrong with the typed fields and focuses the first wrong one.
+    bool checkFields();
+    // Empties the panel's fields (no employee to show).
+    void clearPanel();
     int currentRow() const;
     QList<int> selectedRows() const;
 
@@ -86,7 +101,7 @@ private:
     QTableView *m_grid;
     QueryGridModel *m_model;
     QGroupBox *m_editPanel;
-    QGroupBox *m_fingerPanel;
+    EnrollPanel *m_fingerPanel;
     QLineEdit *m_number;
     QLineEdit *m_name;
     QLineEdit *m_password;
@@ -96,14 +111,17 @@ private:
     QComboBox *m_openDoor;
     QComboBox *m_shift;
     QLineEdit *m_fingers;
-    QDoubleSpinBox *m_pay;
+    DecimalSpinBox *m_pay;
     QLabel *m_payLabel;
     QLabel *m_numberLabel;
     QLabel *m_nameLabel;
     QLabel *m_cardLabel;
     QProgressBar *m_progress;
     TfrmChDept *m_chDept = nullptr;
+    TfrmPrivilege *m_privilege = nullptr;
     QTimer m_treeTimer; // tmr3: the tree is never rebuilt inside its own edit
+    static constexpr int NumberLength = 6;   // what can be typed
+    static constexpr int PasswordLength = 6;
     Mode m_mode = Mode::Viewing;
     qint64 m_editedId = -1;
     bool m_prepared = false;

@@ -45,9 +45,9 @@ void TfrmEmployee::DeleteDepartment()
     const QTreeWidgetItem *node = m_tree->currentItem();
     if (!node)
         return;
-    const int at = G_DeptList.indexOfName(node->text(0));
-    const qint64 number = at >= 0 ? G_DeptList.value(at).toLongLong() : 0;
-    if (number == 0)
+    // By the node's number: a department may be named like the company.
+    const qint64 number = DeptTree::numberOf(node);
+    if (number <= 0)
         return;
     if (!MessageBox::confirm(this, G_Msg(21)))
         return;

@@ -3,17 +3,20 @@
 #include "employee.h"
 
 #include "chdept.h"
+#include "decimalspinbox.h"
 #include "depttree.h"
 #include "dm.h"
 #include "employees.h"
+#include "enrollpanel.h"
 #include "fingerprints.h"
 #include "globallists.h"
 #include "language.h"
 #include "messagebox.h"
 #include "querygridmodel.h"
+#include "screentexts.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,14 +29,22 @@ void TfrmEmployee::ShowEmployee()
     if (row < 0 || row >= m_model->rowCount())
         return;
     auto field = [this, row](const char *name) { return m_model->field(row, QString::fromLatin1(name)); };
-    m_number->setText(field("usercode").toString());
+    // Stored values longer than what can be typed (numbers and passwords that came from a
+    // terminal) are shown whole, so that a save never cuts them.
+    auto showWhole = [](QLineEdit *edit, const QString &text, int typed) {
+        edit->setMaxLength(qMax(typed, static_cast<int>(text.size())));
+        edit->setText(text);
+    };
+    showWhole(m_number, field("usercode").toString(), NumberLength);
     m_name->setText(field("name").toString());
-    m_password->setText(field("pwd").toString());
+    showWhole(m_password, field("pwd").toString(), PasswordLength);
     m_card->setText(field("cardnum").toString());
-    m_dept->setCurrentIndex(qMax(0, m_dept->findText(G_DeptNameOf(field("deptid").toString()), Qt::MatchExactly)));
+    // By the department's number: names may repeat in another letter case.
+    const int deptAt = G_DeptList.indexOfValue(QString::number(field("deptid").toLongLong()));
+    m_dept->setCurrentIndex(deptAt > 0 && deptAt < m_dept->count() ? deptAt : 0);
     m_gender->setCurrentIndex(field("sex").toInt());
     m_openDoor->setCurrentIndex(field("Opendoor").toInt());
-    m_pay->setValue(field("pay").toDouble());
+    m_pay->setStoredValue(field("pay").toDouble());
     m_shift->setCurrentIndex(m_shift->count() > 0 ? 0 : -1);
     const QString classId = field("classid").toString();
     for (int i = 0; i < G_ShiftList.size() && i < m_shift->count(); ++i) {
@@ -46,6 +57,7 @@ void TfrmEmployee::ShowEmployee()
     for (const int finger : std::as_const(stored))
         fingers << QString::number(finger);
     m_fingers->setText(fingers.join(QLatin1Char(',')));
+    m_fingerPanel->resetFor(stored);
     if (!listed)
         MessageBox::notice(this, listed.message());
 }
@@ -71,19 +83,18 @@ void TfrmEmployee::AddEmployee()
         return;
     }
     setMode(Mode::Adding);
-    for (QLineEdit *edit : {m_number, m_name, m_password, m_card, m_fingers})
-        edit->clear();
-    for (QComboBox *combo : {m_dept, m_gender, m_openDoor, m_shift}) {
-        if (combo->count() > 0)
-            combo->setCurrentIndex(0);
-    }
+    clearPanel();
+    m_number->setMaxLength(NumberLength);
+    m_password->setMaxLength(PasswordLength);
     // A new employee joins the department chosen in the tree.
     if (const QTreeWidgetItem *node = m_tree->currentItem()) {
-        const int at = m_dept->findText(node->text(0), Qt::MatchExactly);
-        if (at >= 0)
+        const int at = G_DeptList.indexOfValue(QString::number(DeptTree::numberOf(node)));
+        if (at >= 0 && at < m_dept->count())
             m_dept->setCurrentIndex(at);
     }
     m_number->setText(QString::number(next));
+    m_fingerPanel->resetFor({});
+    FocusFirstField(m_editPanel);
 }
 
 void TfrmEmployee::ModifyEmployee()
@@ -94,11 +105,37 @@ void TfrmEmployee::ModifyEmployee()
     setMode(Mode::Modifying);
     ShowEmployee();
     m_editedId = m_model->field(row, QStringLiteral("id")).toLongLong();
+    FocusFirstField(m_editPanel);
+}
+
+bool TfrmEmployee::checkFields()
+{
+    auto refuse = [this](ScreenText text, QLineEdit *field) {
+        MessageBox::notice(this, G_ScreenText(text));
+        field->setFocus();
+        return false;
+    };
+    bool numberOk = false;
+    const qint64 number = m_number->text().trimmed().toLongLong(&numberOk);
+    if (!numberOk || number < 1)
+        return refuse(ScreenText::EmployeeNumberNotNumber, m_number);
+    if (m_name->text().trimmed().isEmpty())
+        return refuse(ScreenText::EmployeeNameEmpty, m_name);
+    // Empty and "-1" mean no card; anything else must fit the terminals' card field, whose
+    // highest value means no card.
+    const QString card = m_card->text().trimmed();
+    if (!card.isEmpty() && card != QLatin1String("-1")) {
+        bool cardOk = false;
+        const qulonglong value = card.toULongLong(&cardOk);
+        if (!cardOk || !card.at(0).isDigit() || value >= 0xFFFFFFFFULL)
+            return refuse(ScreenText::CardNotNumber, m_card);
+    }
+    return true;
 }
 
 void TfrmEmployee::SaveEmployee()
 {
-    if (m_mode == Mode::Viewing)
+    if (m_mode == Mode::Viewing || !checkFields())
         return;
     EmployeeEdit edit;
     edit.id = m_mode == Mode::Adding ? -1 : m_editedId;
@@ -106,13 +143,15 @@ void TfrmEmployee::SaveEmployee()
     edit.name = m_name->text();
     edit.password = m_password->text();
     edit.cardNumber = m_card->text();
-    const int deptAt = G_DeptList.indexOfName(m_dept->currentText());
-    edit.deptId = deptAt >= 0 ? G_DeptList.value(deptAt).toLongLong() : 0;
+    // The combo boxes hold the lists' entries in the lists' order, one per row.
+    const int deptAt = m_dept->currentIndex();
+    edit.deptId = deptAt >= 0 && deptAt < G_DeptList.size() ? G_DeptList.value(deptAt).toLongLong() : 0;
     edit.sex = qMax(0, m_gender->currentIndex());
     edit.openDoor = qMax(0, m_openDoor->currentIndex());
-    const int shiftAt = G_ShiftList.indexOfName(m_shift->currentText());
-    edit.classId = shiftAt >= 0 ? G_ShiftList.value(shiftAt).toLongLong() : 0;
+    const int shiftAt = m_shift->currentIndex();
+    edit.classId = shiftAt >= 0 && shiftAt < G_ShiftList.size() ? G_ShiftList.value(shiftAt).toLongLong() : 0;
     edit.pay = m_pay->value();
+    edit.fingers = m_fingerPanel->fingersToStore();
     EmployeeSaveRefusal refusal = EmployeeSaveRefusal::None;
     qint64 number = 0;
     const DbResult saved = Employees(DM->con1()).save(edit, &refusal, &number);
@@ -132,11 +171,20 @@ void TfrmEmployee::SaveEmployee()
     SearchEmployees();
     LocateEmployee(number);
     CancelEdit();
+    RefreshCounters();
 }
 
 void TfrmEmployee::CancelEdit()
 {
+    m_fingerPanel->cancel();
     setMode(Mode::Viewing);
+}
+
+void TfrmEmployee::OpenFingerPanel()
+{
+    if (m_mode == Mode::Viewing)
+        return;
+    m_fingerPanel->open(m_mode == Mode::Adding ? std::nullopt : std::optional<qint64>(m_number->text().toLongLong()));
 }
 
 void TfrmEmployee::DeleteEmployees()
@@ -151,6 +199,7 @@ void TfrmEmployee::DeleteEmployees()
     if (!removed)
         MessageBox::notice(this, removed.message());
     SearchEmployees();
+    RefreshCounters();
 }
 
 TfrmChDept *TfrmEmployee::chDeptDialog()

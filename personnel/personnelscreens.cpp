@@ -2,6 +2,7 @@
 
 #include "chdept.h"
 #include "employee.h"
+#include "privilege.h"
 #include "sectionregistry.h"
 
 void registerPersonnelScreens()
@@ -13,5 +14,6 @@ std::vector<std::unique_ptr<QWidget>> personnelDialogsForTranslation()
 {
     std::vector<std::unique_ptr<QWidget>> forms;
     forms.push_back(std::make_unique<TfrmChDept>());
+    forms.push_back(std::make_unique<TfrmPrivilege>());
     return forms;
 }

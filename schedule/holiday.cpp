@@ -9,6 +9,7 @@
 #include "logs.h"
 #include "messagebox.h"
 #include "querygridmodel.h"
+#include "screentexts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -53,7 +54,7 @@ TfrmHoliday::TfrmHoliday(SectionHost *host, QWidget *parent)
          },
          Qt::AlignCenter},
         {QStringLiteral("Days"), QStringLiteral("Days"), {}, Qt::AlignCenter},
-        {QStringLiteral("PerYear"), QString(),
+        {QStringLiteral("Per Year"), QString(),
          [](const QueryGridModel::Row &row) { return QVariant(G_List(4).value(row(QStringLiteral("PerYear")).toInt() != 0 ? 0 : 1)); },
          Qt::AlignCenter},
     });
@@ -108,9 +109,20 @@ void TfrmHoliday::Reload()
 
 void TfrmHoliday::Add()
 {
-    if (m_name->text().isEmpty())
+    const QString name = m_name->text();
+    if (name.trimmed().isEmpty()) {
+        MessageBox::notice(this, G_ScreenText(ScreenText::HolidayNameEmpty));
+        m_name->setFocus();
         return;
-    const DbResult added = Holidays(DM->con1()).add(m_name->text(), m_start->date(), m_days->value(), m_perYear->isChecked());
+    }
+    Holidays holidays(DM->con1());
+    bool taken = false;
+    if (const DbResult checked = holidays.isTaken(name, m_start->date(), m_perYear->isChecked(), &taken); !checked || taken) {
+        MessageBox::notice(this, !checked ? checked.message()
+                                          : G_ScreenText(ScreenText::HolidayExists).arg(name, G_DateToText(1, DateTimeValue::fromDate(m_start->date()))));
+        return;
+    }
+    const DbResult added = holidays.add(name, m_start->date(), m_days->value(), m_perYear->isChecked());
     Reload();
     if (!added)
         MessageBox::notice(this, added.message());

@@ -11,6 +11,7 @@
 #include "messagebox.h"
 #include "punchesandleave.h"
 #include "querygridmodel.h"
+#include "screentexts.h"
 #include "sectionhost.h"
 
 #include <QCheckBox>
@@ -344,9 +345,9 @@ void TfrmRecords::setColumnsForList()
     m_model->setColumns({
         {QStringLiteral("UserCode"), QStringLiteral("usercode"), {}, centre},
         {QStringLiteral("Name"), QStringLiteral("name"), {}, centre},
-        {QStringLiteral("BeginTime"), QString(), [](const Row &row) { return dateTimeText(row, "Begintime"); }, centre},
-        {QStringLiteral("EndTime"), QString(), [](const Row &row) { return dateTimeText(row, "endtime"); }, centre},
-        {QStringLiteral("LeaveClass"), QString(), [](const Row &row) { return QVariant(G_List(3).value(row(QStringLiteral("leaveclassid")).toInt())); }, centre},
+        {QStringLiteral("Start Time"), QString(), [](const Row &row) { return dateTimeText(row, "Begintime"); }, centre},
+        {QStringLiteral("End Time"), QString(), [](const Row &row) { return dateTimeText(row, "endtime"); }, centre},
+        {QStringLiteral("Leave Type"), QString(), [](const Row &row) { return QVariant(G_List(3).value(row(QStringLiteral("leaveclassid")).toInt())); }, centre},
         {QStringLiteral("Reason"), QStringLiteral("Reason"), {}, Qt::AlignLeft | Qt::AlignVCenter},
     });
 }
@@ -360,6 +361,9 @@ void TfrmRecords::ReloadList()
         m_grid->setObjectName(gridName); // the two lists keep their titles under their own keys
         G_TranslateGrid(objectName(), m_grid);
         m_gridTitled = true;
+        const QList<int> dateTimes = showsLeave() ? QList<int>{2, 3} : QList<int>{3};
+        for (const int column : dateTimes)
+            FitDateTimeColumn(m_grid, column);
     }
     PunchesAndLeave records(DM->con1());
     const DbResult listed = m_model->load(showsLeave() ? records.selectLeave(filter()) : records.selectPunches(filter()));
@@ -418,6 +422,11 @@ void TfrmRecords::AddLeave()
     leave.leaveClass = qMax(0, m_leaveType->currentIndex());
     leave.reason = m_leaveReason->text();
     leave.hours = m_leaveHours->value();
+    if (leave.end < leave.begin) {
+        MessageBox::notice(this, G_ScreenText(ScreenText::LeaveEndsBeforeStart));
+        m_leaveEndDate->setFocus();
+        return;
+    }
     const DbResult added = PunchesAndLeave(DM->con1()).addLeave(*employees, leave, [this](int done, int total) {
         m_progress->setValue(qRound(done * 100.0 / total));
     });
@@ -434,6 +443,11 @@ void TfrmRecords::DeleteSelected()
     const QList<qint64> ids = selectedIds(m_grid, m_model);
     if (ids.isEmpty())
         return;
+    const ScreenText count = showsLeave() ? ScreenText::LeaveEntryCount : ScreenText::PunchRecordCount;
+    if (!MessageBox::confirm(this, QStringList{G_ScreenText(ScreenText::DeleteSelectedAsk), G_ScreenText(count).arg(ids.size()),
+                                               QString(), G_Msg(2)}
+                                       .join(QLatin1Char('\n'))))
+        return;
     PunchesAndLeave records(DM->con1());
     const DbResult removed = showsLeave() ? records.removeLeave(ids) : records.removePunches(ids);
     ReloadList();
@@ -443,7 +457,32 @@ void TfrmRecords::DeleteSelected()
 
 void TfrmRecords::ClearExpired()
 {
-    const DbResult cleared = PunchesAndLeave(DM->con1()).clearExpired(m_rangeDate->date(), m_attendance->isChecked(), m_exception->isChecked());
+    const bool punches = m_attendance->isChecked();
+    const bool leave = m_exception->isChecked();
+    if (!punches && !leave)
+        return;
+    const QDate day = m_rangeDate->date();
+    PunchesAndLeave records(DM->con1());
+    qint64 punchCount = 0;
+    qint64 leaveCount = 0;
+    if (const DbResult counted = records.countExpired(day, &punchCount, &leaveCount); !counted) {
+        MessageBox::notice(this, counted.message());
+        return;
+    }
+    // An unticked kind stays whatever its count.
+    punchCount = punches ? punchCount : 0;
+    leaveCount = leave ? leaveCount : 0;
+    const QString dayText = G_DateToText(1, DateTimeValue::fromDate(day));
+    if (punchCount == 0 && leaveCount == 0) {
+        MessageBox::notice(this, G_ScreenText(ScreenText::ClearExpiredNothing).arg(dayText));
+        return;
+    }
+    const QStringList question = {G_ScreenText(ScreenText::ClearExpiredAsk).arg(dayText),
+                                  G_ScreenText(ScreenText::PunchRecordCount).arg(punchCount),
+                                  G_ScreenText(ScreenText::LeaveEntryCount).arg(leaveCount), QString(), G_Msg(2)};
+    if (!MessageBox::confirm(this, question.join(QLatin1Char('\n'))))
+        return;
+    const DbResult cleared = records.clearExpired(day, punches, leave);
     ReloadList();
     if (!cleared)
         MessageBox::notice(this, cleared.message());

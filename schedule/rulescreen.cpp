@@ -6,6 +6,7 @@
 #include "language.h"
 #include "listloaders.h"
 #include "messagebox.h"
+#include "screentexts.h"
 #include "sectionhost.h"
 
 #include <QCheckBox>
@@ -53,6 +54,7 @@ void TRuleScreen::finishLayout(QLayout *editors)
     connect(remove, &QPushButton::clicked, this, &TRuleScreen::Delete);
     connect(m_save, &QPushButton::clicked, this, &TRuleScreen::Save);
     connect(m_cancel, &QPushButton::clicked, this, &TRuleScreen::Cancel);
+    BindEditKeys(m_panel, m_save, m_cancel);
 
     auto *gridButtons = new QHBoxLayout;
     for (QPushButton *b : {add, modify, remove})
@@ -149,6 +151,7 @@ void TRuleScreen::Add()
     m_default->setEnabled(true);
     m_adding = true;
     updateDependentEditors();
+    FocusFirstField(m_panel);
 }
 
 void TRuleScreen::Modify()
@@ -159,6 +162,7 @@ void TRuleScreen::Modify()
     updateDependentEditors();
     m_adding = false;
     afterModifyStarted();
+    FocusFirstField(m_panel);
 }
 
 void TRuleScreen::Save()
@@ -168,13 +172,21 @@ void TRuleScreen::Save()
         return;
     }
     const qint64 id = m_adding ? -1 : currentRule().value(QStringLiteral("ID")).toLongLong();
-    const DbResult saved = rules().save(id, editorValues(), m_default->isChecked());
+    qint64 savedId = id;
+    const DbResult saved = rules().save(id, editorValues(), m_default->isChecked(), &savedId);
     if (!saved) {
         MessageBox::notice(this, saved.message());
         return;
     }
     reopen();
     Cancel();
+    // The panel shows the rule as stored, not the editors' leftovers.
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->field(row, QStringLiteral("ID")).toLongLong() == savedId) {
+            loadRow(row);
+            break;
+        }
+    }
     if (const DbResult loaded = G_LoadShifts(); !loaded)
         MessageBox::notice(this, loaded.message());
     DiscardSections(SectionFlag::Employee);
@@ -188,8 +200,12 @@ void TRuleScreen::Cancel()
 
 void TRuleScreen::Delete()
 {
-    if (m_model->rowCount() <= 1)
+    if (m_model->rowCount() == 0)
         return;
+    if (m_model->rowCount() == 1) {
+        MessageBox::notice(this, G_ScreenText(ScreenText::LastRuleStays));
+        return;
+    }
     if (!MessageBox::confirm(this, G_Msg(2)))
         return;
     const DbResult removed = rules().remove(currentRule().value(QStringLiteral("ID")).toLongLong());

@@ -1,11 +1,11 @@
 #include "scheduled0.h"
 
+#include "decimalspinbox.h"
 #include "language.h"
 #include "weekdaypicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,11 +13,10 @@
 
 namespace {
 
-QDoubleSpinBox *number(QWidget *parent, const char *name, double maximum)
+DecimalSpinBox *number(QWidget *parent, const char *name, double maximum)
 {
-    auto *spin = new QDoubleSpinBox(parent);
+    auto *spin = new DecimalSpinBox(parent);
     spin->setObjectName(QString::fromLatin1(name));
-    spin->setDecimals(2);
     spin->setRange(0, maximum);
     return spin;
 }
@@ -69,7 +68,7 @@ TfrmScheduled0::TfrmScheduled0(SectionHost *host, QWidget *parent)
     {
         const char *name;
         const char *text;
-        QDoubleSpinBox *spin;
+        DecimalSpinBox *spin;
         const char *unitName;
         const char *unit;
     } numbers[] = {{"lblHoliday", "Holiday", m_holiday, "lblDays1", "Days Per Year"},
@@ -96,9 +95,9 @@ TfrmScheduled0::TfrmScheduled0(SectionHost *host, QWidget *parent)
 QList<QueryGridModel::Column> TfrmScheduled0::gridColumns() const
 {
     return {{QStringLiteral("ClassID"), QStringLiteral("ID"), {}, Qt::AlignCenter},
-            {QStringLiteral("ClassName"), QStringLiteral("ClassName"), {}, Qt::AlignLeft | Qt::AlignVCenter},
-            {QStringLiteral("RegularPayRate"), QStringLiteral("RegularPayRate"), {}, Qt::AlignRight | Qt::AlignVCenter},
-            {QStringLiteral("OverTimePayRate"), QStringLiteral("OverTimePayRate"), {}, Qt::AlignRight | Qt::AlignVCenter}};
+            {QStringLiteral("Name"), QStringLiteral("ClassName"), {}, Qt::AlignLeft | Qt::AlignVCenter},
+            {QStringLiteral("Regular Pay Rate"), QStringLiteral("RegularPayRate"), {}, Qt::AlignRight | Qt::AlignVCenter},
+            {QStringLiteral("OverTime Pay Rate"), QStringLiteral("OverTimePayRate"), {}, Qt::AlignRight | Qt::AlignVCenter}};
 }
 
 void TfrmScheduled0::prepareScreen()
@@ -116,16 +115,16 @@ void TfrmScheduled0::loadEditors(const QSqlRecord &rule)
     m_name->setText(value("ClassName").toString());
     m_weekdays->setMask(value("WeekDay").toInt());
     m_overtime->setChecked(value("OverTimeBl").toInt() == 1);
-    m_overtimeHours->setValue(value("OverTimeHourse").toDouble());
+    m_overtimeHours->setStoredValue(value("OverTimeHourse").toDouble());
     m_overtimeType->setCurrentIndex(value("OverTimeType").toInt());
     m_weekend->setChecked(value("WeekendOverTime").toInt() == 1);
-    m_holiday->setValue(value("Holiday").toDouble());
-    m_vacation->setValue(value("Vacation").toDouble());
-    m_sick->setValue(value("Sick").toDouble());
-    m_regularRate->setValue(value("RegularPayRate").toDouble());
-    m_overtimeRate->setValue(value("OverTimePayRate").toDouble());
+    m_holiday->setStoredValue(value("Holiday").toDouble());
+    m_vacation->setStoredValue(value("Vacation").toDouble());
+    m_sick->setStoredValue(value("Sick").toDouble());
+    m_regularRate->setStoredValue(value("RegularPayRate").toDouble());
+    m_overtimeRate->setStoredValue(value("OverTimePayRate").toDouble());
     m_round->setChecked(value("RoundClockBL").toInt() == 1);
-    m_roundMinutes->setValue(value("RoundClock").toDouble());
+    m_roundMinutes->setStoredValue(value("RoundClock").toDouble());
 }
 
 QVariantMap TfrmScheduled0::editorValues() const

@@ -4,7 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
+class DecimalSpinBox;
 class WeekdayPicker;
 
 // The time-card rules of the hourly calculation (table Scheduled0).
@@ -16,11 +16,12 @@ public:
     explicit TfrmScheduled0(SectionHost *host, QWidget *parent = nullptr);
 
     QCheckBox *overtimeBox() const { return m_overtime; }
-    QDoubleSpinBox *overtimeHours() const { return m_overtimeHours; }
+    DecimalSpinBox *overtimeHours() const { return m_overtimeHours; }
     QCheckBox *weekendBox() const { return m_weekend; }
     WeekdayPicker *weekdays() const { return m_weekdays; }
     QCheckBox *roundBox() const { return m_round; }
-    QDoubleSpinBox *roundMinutes() const { return m_roundMinutes; }
+    DecimalSpinBox *roundMinutes() const { return m_roundMinutes; }
+    DecimalSpinBox *regularRate() const { return m_regularRate; }
 
 protected:
     QList<QueryGridModel::Column> gridColumns() const override;
@@ -31,15 +32,15 @@ protected:
 
 private:
     QCheckBox *m_overtime;
-    QDoubleSpinBox *m_overtimeHours;
+    DecimalSpinBox *m_overtimeHours;
     QComboBox *m_overtimeType;
     QCheckBox *m_weekend;
     WeekdayPicker *m_weekdays;
-    QDoubleSpinBox *m_holiday;
-    QDoubleSpinBox *m_vacation;
-    QDoubleSpinBox *m_sick;
-    QDoubleSpinBox *m_regularRate;
-    QDoubleSpinBox *m_overtimeRate;
+    DecimalSpinBox *m_holiday;
+    DecimalSpinBox *m_vacation;
+    DecimalSpinBox *m_sick;
+    DecimalSpinBox *m_regularRate;
+    DecimalSpinBox *m_overtimeRate;
     QCheckBox *m_round;
-    QDoubleSpinBox *m_roundMinutes;
+    DecimalSpinBox *m_roundMinutes;
 };

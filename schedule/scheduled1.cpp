@@ -103,9 +103,9 @@ QList<QueryGridModel::Column> TfrmScheduled1::gridColumns() const
         return [field](const QueryGridModel::Row &row) { return QVariant(dutyText(row(QString::fromLatin1(field)))); };
     };
     return {{QStringLiteral("ID"), QStringLiteral("ID"), {}, Qt::AlignCenter},
-            {QStringLiteral("ClassName"), QStringLiteral("ClassName"), {}, Qt::AlignLeft | Qt::AlignVCenter},
-            {QStringLiteral("OnDuty_s"), QString(), duty("OnDuty"), Qt::AlignCenter},
-            {QStringLiteral("OffDuty_s"), QString(), duty("OffDuty"), Qt::AlignCenter}};
+            {QStringLiteral("Name"), QStringLiteral("ClassName"), {}, Qt::AlignLeft | Qt::AlignVCenter},
+            {QStringLiteral("On Duty"), QString(), duty("OnDuty"), Qt::AlignCenter},
+            {QStringLiteral("Off Duty"), QString(), duty("OffDuty"), Qt::AlignCenter}};
 }
 
 void TfrmScheduled1::prepareScreen()

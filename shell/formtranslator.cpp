@@ -51,6 +51,18 @@ void setGridTitles(QTableView *grid, const QString &text)
     const QStringList titles = text.split(QLatin1Char(','));
     for (int c = 0; c < model->columnCount() && c < titles.size(); ++c)
         model->setHeaderData(c, Qt::Horizontal, titles.at(c));
+    // A title in another language or a longer word would be cut at the designed width; the
+    // column grows to it instead (the last one is usually stretched and fits anyway).
+    QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c) || model->headerData(c, Qt::Horizontal).toString().isEmpty())
+            continue;
+        if (header->stretchLastSection() && c == model->columnCount() - 1)
+            continue;
+        const int wanted = header->sectionSizeHint(c);
+        if (grid->columnWidth(c) < wanted)
+            grid->setColumnWidth(c, wanted);
+    }
 }
 
 // One translatable text of a form: its key, its current text, and how to set it.

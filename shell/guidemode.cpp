@@ -1,5 +1,7 @@
 #include "guidemode.h"
 
+#include "datehelpers.h"
+#include "datetimevalue.h"
 #include "dm.h"
 #include "employees.h"
 #include "globallists.h"
@@ -8,9 +10,14 @@
 #include "punchesandleave.h"
 #include "sectionhost.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVariant>
 
@@ -96,7 +103,53 @@ void TFrmGuideMode::SetupGrid(QTableView *grid, int selectionMode)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setTabKeyNavigation(false);
     PaintStripedRow(grid);
+}
+
+void TFrmGuideMode::BindEditKeys(QWidget *panel, QAbstractButton *save, QAbstractButton *cancel)
+{
+    auto bind = [panel](const QKeySequence &key, QAbstractButton *button) {
+        auto *shortcut = new QShortcut(key, panel);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    };
+    bind(QKeySequence(Qt::Key_Return), save);
+    bind(QKeySequence(Qt::Key_Enter), save);
+    if (cancel)
+        bind(QKeySequence(Qt::Key_Escape), cancel);
+}
+
+void TFrmGuideMode::FocusFirstField(QWidget *panel)
+{
+    // The first field is the one that stands first on screen: top to bottom, left to right.
+    QWidget *first = nullptr;
+    QPoint firstAt;
+    for (QWidget *w : panel->findChildren<QWidget *>()) {
+        if (!w->isEnabled() || !w->isVisibleTo(panel) || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QPushButton *>(w)
+            || qobject_cast<QToolButton *>(w))
+            continue;
+        const QPoint at = w->mapTo(panel, QPoint(0, 0));
+        if (!first || at.y() < firstAt.y() || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
+            first = w;
+            firstAt = at;
+        }
+    }
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+}
+
+void TFrmGuideMode::FitDateTimeColumn(QTableView *grid, int column)
+{
+    // The widest digits of a late date and time, in the configured format.
+    const QString sample = G_DateToText(0, DateTimeValue::fromDate(QDate(2088, 12, 28)).addSecs(20 * 3600 + 58 * 60 + 58));
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 12;
+    const int width = grid->fontMetrics().horizontalAdvance(sample) + margins;
+    if (grid->columnWidth(column) < width)
+        grid->setColumnWidth(column, width);
 }
 
 void TFrmGuideMode::SelectGridRows(QTableView *grid, bool all, int clickedRow, bool shiftHeld)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QTableView;
 class SectionHost;
 
@@ -35,8 +36,16 @@ public:
     // Paints every other row of the grid in the stripe colour (selection wins).
     static void PaintStripedRow(QTableView *grid);
     // The look of every list of the program: whole rows selected in the given mode, no
-    // editing in place, no row numbers, the last column filling the width, stripes.
+    // editing in place, no row numbers, the last column filling the width, stripes; Tab
+    // moves on to the next control instead of from cell to cell.
     static void SetupGrid(QTableView *grid, int selectionMode);
+    // Enter presses `save` and Escape presses `cancel` (when given) while the focus is inside
+    // the edit panel.
+    static void BindEditKeys(QWidget *panel, QAbstractButton *save, QAbstractButton *cancel);
+    // Puts the focus on the first field of the panel that takes it.
+    static void FocusFirstField(QWidget *panel);
+    // Widens a grid column to hold a date and time in the configured format.
+    static void FitDateTimeColumn(QTableView *grid, int column);
     // With all set selects every row. Otherwise called on a click on `clickedRow`: with
     // Shift held the rows between the remembered row and the clicked one are selected;
     // the clicked row becomes the remembered one.

@@ -1,12 +1,14 @@
 #include "dm.h"
 #include "mainwindow.h"
 #include "programstart.h"
+#include "runtimefolder.h"
 #include "screens.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    G_PrepareRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrella Rudu"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrella Rudu"));

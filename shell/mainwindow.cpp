@@ -75,11 +75,13 @@ bool G_ConnectDatabase(QWidget *parent)
 
 TfrmMain::TfrmMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vantrella Rudu"));
-    setFixedSize(900, 586);
+    // The nominal size is the least one; the sections grow with the window.
+    setMinimumSize(900, 586);
+    resize(900, 586);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pnlSectionBar"));
@@ -231,8 +233,13 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (const QScreen *screen = this->screen())
+    if (const QScreen *screen = this->screen()) {
+        // On a screen smaller than the nominal size the window still fits.
+        const QSize available = screen->availableGeometry().size();
+        setMinimumSize(minimumSize().boundedTo(available));
+        resize(size().boundedTo(available));
         move(screen->availableGeometry().center() - rect().center());
+    }
     G_TranslateForm(this);
     m_notice->setText(G_Msg(6));
     m_notice->setCursor(Qt::ArrowCursor);

@@ -30,6 +30,16 @@ bool MessageBox::confirm(QWidget *parent, const QString &text, QMessageBox::Icon
     return box.exec() == QMessageBox::Ok;
 }
 
+bool MessageBox::ask(QWidget *parent, const QString &text)
+{
+    if (scriptedMode) {
+        shownTexts << text;
+        return nextAnswers.isEmpty() ? true : nextAnswers.takeFirst();
+    }
+    QMessageBox box(QMessageBox::Question, G_MsgCaption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void MessageBox::setScripted(bool scripted)
 {
     scriptedMode = scripted;

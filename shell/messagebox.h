@@ -20,6 +20,8 @@ public:
     // True when the operator chose OK. An empty caption is G_MsgCaption.
     static bool confirm(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::Question,
                         const QString &caption = QString());
+    // The same question with Yes and No; true for Yes.
+    static bool ask(QWidget *parent, const QString &text);
 
     static void setScripted(bool scripted);
     static void setNextAnswers(const QList<bool> &answers);

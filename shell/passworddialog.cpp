@@ -14,10 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int FieldLength = 6;
-}
-
 TfrmPassword::TfrmPassword(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -32,7 +28,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
         label->setObjectName(QStringLiteral("lbl%1").arg(i + 1));
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edt%1").arg(i + 1));
-        edit->setMaxLength(FieldLength);
+        // No length limit: a name or password of any length is shown and kept whole.
         if (i > 0)
             edit->setEchoMode(QLineEdit::Password);
         label->setBuddy(edit);
@@ -45,7 +41,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     grid->addWidget(m_disable, 4, 1);
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("btnSave"));
-    m_save->setAutoDefault(false);
+    m_save->setDefault(true); // Enter saves, Escape closes
     grid->addWidget(m_save, 5, 1, Qt::AlignRight);
 
     m_notice = new QLabel(this);
@@ -65,7 +61,7 @@ void TfrmPassword::showEvent(QShowEvent *event)
     m_notice->setText(G_Msg(6));
     for (QLineEdit *edit : m_edits)
         edit->clear();
-    m_edits[0]->setText(G_UserName.left(FieldLength));
+    m_edits[0]->setText(G_UserName.trimmed());
     m_disable->setChecked(G_ReadSettingInteger(SettingKey::DisPassword) == 1);
     disableToggled(m_disable->isChecked());
     QDialog::showEvent(event);

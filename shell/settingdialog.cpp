@@ -68,6 +68,7 @@ TfrmSetting::TfrmSetting(QWidget *parent)
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("btnSave"));
     m_save->setAutoDefault(false);
+    m_save->setDefault(true); // Enter saves from any list, Escape closes
     grid->addWidget(m_save, 4, 1, Qt::AlignRight);
 
     m_notice = new QLabel(this);

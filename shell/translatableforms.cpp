@@ -8,6 +8,7 @@
 #include "logindialog.h"
 #include "mainwindow.h"
 #include "passworddialog.h"
+#include "reportscreens.h"
 #include "screens.h"
 #include "settingdialog.h"
 #include "sectionregistry.h"
@@ -27,6 +28,8 @@ std::vector<std::unique_ptr<QWidget>> G_TranslatableForms()
     for (auto &dialog : deviceDialogsForTranslation())
         forms.push_back(std::move(dialog));
     for (auto &dialog : personnelDialogsForTranslation())
+        forms.push_back(std::move(dialog));
+    for (auto &dialog : reportDialogsForTranslation())
         forms.push_back(std::move(dialog));
     return forms;
 }

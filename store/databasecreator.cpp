@@ -40,7 +40,7 @@ bool fill(QSqlDatabase &db, const QString &operatorName, const QString &password
         return false;
     }
     q.prepare(QStringLiteral("insert into LoginAdmin (Username,PWD) values (:Username,:PWD)"));
-    q.bindValue(QStringLiteral(":Username"), operatorName);
+    q.bindValue(QStringLiteral(":Username"), operatorName.trimmed());
     q.bindValue(QStringLiteral(":PWD"), hash);
     if (!q.exec() || !db.commit()) {
         *error = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();

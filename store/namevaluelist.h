@@ -3,12 +3,15 @@
 #include <QList>
 #include <QString>
 
-// An ordered list of name=value entries keyed by name: setting a name that is already
-// there (compared without regard to case) replaces its value instead of adding a line.
+// An ordered list of name=value entries.
 class NameValueList
 {
 public:
     void clear() { m_entries.clear(); }
+    // Adds an entry at the end, even when the name is already there.
+    void append(const QString &name, const QString &value) { m_entries.append({name, value}); }
+    // Replaces the value of the entry with this name (compared without regard to case), or
+    // adds one.
     void set(const QString &name, const QString &value);
 
     int size() const { return static_cast<int>(m_entries.size()); }

@@ -16,7 +16,7 @@ QString hashPassword(const QString &password)
 {
     if (!sodiumReady())
         return QString();
-    const QByteArray utf8 = password.toUtf8();
+    const QByteArray utf8 = password.trimmed().toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -31,7 +31,7 @@ bool verifyPassword(const QString &password, const QString &storedHash)
     const QByteArray hash = storedHash.toLatin1();
     if (hash.size() >= crypto_pwhash_STRBYTES)
         return false;
-    const QByteArray utf8 = password.toUtf8();
+    const QByteArray utf8 = password.trimmed().toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) == 0;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// Operator passwords are kept only as salted Argon2id hashes.
+// Operator passwords are kept only as salted Argon2id hashes. A password counts without
+// the blanks around it: hashing and checking both trim it, so a password set by init-db,
+// the Password dialog or punchctl is the one the login accepts.
 
 // A new hash of the password in libsodium's self-describing text form; empty on failure.
 QString hashPassword(const QString &password);

@@ -41,6 +41,7 @@ const QList<SettingInfo> &settingTable()
         {SettingKey::SearchLocalPort, "SearchLocalPort", 5060},
         {SettingKey::TerminalUser, "TerminalUser", QStringLiteral("0")},
         {SettingKey::TerminalPassword, "TerminalPassword", QStringLiteral("90417")},
+        {SettingKey::ExportFolder, "ExportFolder", QString()},
     };
     return table;
 }

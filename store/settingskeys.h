@@ -32,10 +32,11 @@ enum class SettingKey {
     SearchLocalPort,   // our UDP port, where the answers arrive
     TerminalUser,      // credentials a network setting carries, as the terminals leave the factory
     TerminalPassword,
+    ExportFolder,      // where the last exported file went; save dialogs start there
 };
 
 // The last key, for walking them all.
-inline constexpr SettingKey LastSettingKey = SettingKey::TerminalPassword;
+inline constexpr SettingKey LastSettingKey = SettingKey::ExportFolder;
 
 // One row of the key table: the key's name in the file and its built-in default (a
 // QString for text keys, an int for integer keys). A default that depends on where the

@@ -1,9 +1,11 @@
+#include "runtimefolder.h"
 #include "updateprogram.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    G_PrepareRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrella Rudu"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrella Rudu"));

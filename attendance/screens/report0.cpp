@@ -34,10 +34,7 @@ QDate TfrmReport0::weekStartOnOrBefore(const QDate &day, int weekStart)
 
 QDate TfrmReport0::weekEndFor(const QDate &day, int weekStart)
 {
-    QDate d = day;
-    while (weekdayIndex(d) != weekStart)
-        d = d.addDays(1);
-    return d.addDays(-1);
+    return weekStartOnOrBefore(day, weekStart).addDays(6);
 }
 
 void TfrmReport0::applyDateRules()

@@ -10,8 +10,8 @@ class TfrmReport0 : public TReportScreen
 public:
     explicit TfrmReport0(SectionHost *host, QWidget *parent = nullptr);
 
-    // "From" back to the first day of its week; "To" to the last day of its week (a "To" on
-    // the first day of a week becomes the day before).
+    // "From" back to the first day of its week; "To" on to the last day of the week that
+    // holds it, so the proposed period of a week's first day is that whole week.
     static QDate weekStartOnOrBefore(const QDate &day, int weekStart);
     static QDate weekEndFor(const QDate &day, int weekStart);
 

@@ -7,9 +7,12 @@
 #include "filedialogs.h"
 #include "formtranslator.h"
 #include "globallists.h"
+#include "inputgate.h"
 #include "language.h"
 #include "messagebox.h"
 #include "querygridmodel.h"
+#include "reportmessages.h"
+#include "reportpreview.h"
 #include "reportwriters.h"
 
 #include <QComboBox>
@@ -18,9 +21,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -43,6 +46,13 @@ TReportScreen::TReportScreen(int salaryType, const QList<QPair<ReportLayout, con
     , m_salaryType(salaryType)
 {
     buildLayout(layouts);
+}
+
+TReportScreen::~TReportScreen() = default;
+
+TfrmReportPreview *TReportScreen::preview() const
+{
+    return m_preview.data();
 }
 
 void TReportScreen::buildLayout(const QList<QPair<ReportLayout, const char *>> &layouts)
@@ -79,15 +89,20 @@ void TReportScreen::buildLayout(const QList<QPair<ReportLayout, const char *>> &
         excel->setText(QStringLiteral("XLSX"));
         auto *csv = named(new QToolButton(this), QStringLiteral("btnCsv%1").arg(row + 1));
         csv->setText(QStringLiteral("CSV"));
+        auto *pdf = named(new QToolButton(this), QStringLiteral("btnPdf%1").arg(row + 1));
+        pdf->setText(QStringLiteral("PDF"));
         const ReportLayout chosen = layout;
         connect(show, &QPushButton::clicked, this, [this, chosen] { ShowReport(chosen, Output::Preview); });
         connect(excel, &QToolButton::clicked, this, [this, chosen] { ShowReport(chosen, Output::Excel); });
         connect(csv, &QToolButton::clicked, this, [this, chosen] { ShowReport(chosen, Output::Csv); });
+        connect(pdf, &QToolButton::clicked, this, [this, chosen] { ShowReport(chosen, Output::Pdf); });
         buttons->addWidget(show, row, 0);
         buttons->addWidget(excel, row, 1);
         buttons->addWidget(csv, row, 2);
+        buttons->addWidget(pdf, row, 3);
         m_reportButtons << show;
-        m_exportButtons << excel << csv;
+        m_layoutButtons.append({layout, show});
+        m_exportButtons << excel << csv << pdf;
         ++row;
     }
     auto *left = new QVBoxLayout;
@@ -102,14 +117,14 @@ void TReportScreen::buildLayout(const QList<QPair<ReportLayout, const char *>> &
     m_model->setColumns({
         {QStringLiteral("UserCode"), QStringLiteral("usercode"), {}, Qt::AlignCenter},
         {QStringLiteral("Name"), QStringLiteral("name"), {}, Qt::AlignCenter},
-        {QStringLiteral("DeptName"), QString(), [](const Row &r) { return QVariant(G_DeptNameOf(r(QStringLiteral("deptid")).toString())); }, Qt::AlignCenter},
-        {QStringLiteral("CardNO"), QString(),
+        {QStringLiteral("Dept"), QString(), [](const Row &r) { return QVariant(G_DeptNameOf(r(QStringLiteral("deptid")).toString())); }, Qt::AlignCenter},
+        {QStringLiteral("Card No."), QString(),
          [](const Row &r) {
              const QString card = r(QStringLiteral("cardnum")).toString();
              return QVariant(card == QLatin1String("-1") ? QString() : card);
          },
          Qt::AlignCenter},
-        {QStringLiteral("OpenDoor"), QString(),
+        {QStringLiteral("Open Door"), QString(),
          [hourly](const Row &r) {
              int index = r(QStringLiteral("Opendoor")).toInt();
              if (hourly && (index < 0 || index > 1))
@@ -117,7 +132,7 @@ void TReportScreen::buildLayout(const QList<QPair<ReportLayout, const char *>> &
              return QVariant(G_List(4).value(index));
          },
          Qt::AlignCenter},
-        {QStringLiteral("ClassID"), QString(),
+        {QStringLiteral("Scheduled"), QString(),
          [this](const Row &r) {
              const QSqlRecord *rule = m_rules.ruleFor(r(QStringLiteral("classid")).toLongLong());
              return QVariant(rule ? rule->value(QStringLiteral("ClassName")).toString() : QString());
@@ -130,13 +145,19 @@ void TReportScreen::buildLayout(const QList<QPair<ReportLayout, const char *>> &
     m_progress = named(new QProgressBar(this), QStringLiteral("sgProgress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    m_cancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("btnCancel"));
+    m_cancel->setEnabled(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
 
     auto *body = new QHBoxLayout;
     body->addLayout(left, 2);
     body->addWidget(m_grid, 5);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addWidget(m_progress);
+    auto *progress = new QHBoxLayout;
+    progress->addWidget(m_progress, 1);
+    progress->addWidget(m_cancel);
+    layout->addLayout(progress);
 
     connect(m_run, &QPushButton::clicked, this, &TReportScreen::RunReport);
     connect(m_dept, &QComboBox::currentIndexChanged, this, [this] {
@@ -210,28 +231,69 @@ QList<ReportEmployee> TReportScreen::gridEmployees() const
     return employees;
 }
 
+void TReportScreen::beginWork()
+{
+    m_cancelled = false;
+    m_cancel->setEnabled(true);
+    m_cancel->setFocus();
+    m_gate = std::make_unique<InputGate>(m_cancel);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_sinceEvents.start();
+}
+
+void TReportScreen::endWork()
+{
+    QApplication::restoreOverrideCursor();
+    m_gate.reset();
+    m_cancel->setEnabled(false);
+    m_progress->setValue(0);
+}
+
+bool TReportScreen::step(int percent)
+{
+    m_progress->setValue(percent);
+    // Often enough for the bar to move and Cancel to answer, rarely enough to cost nothing.
+    if (m_sinceEvents.elapsed() >= 40) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.restart();
+    }
+    return !m_cancelled;
+}
+
 void TReportScreen::RunReport()
 {
     const QDate from = m_from->date();
     const QDate to = m_to->date();
-    if (from > to)
+    if (from > to) {
+        MessageBox::notice(this, G_ReportMessage(ReportMessage::ToBeforeFrom));
         return;
+    }
+    const QList<ReportEmployee> employees = gridEmployees();
+    if (employees.isEmpty()) {
+        MessageBox::notice(this, G_ReportMessage(ReportMessage::NoEmployeeMatched));
+        return;
+    }
     m_run->setEnabled(false);
     m_grid->setUpdatesEnabled(false);
+    beginWork();
     AttendanceInputs inputs = AttendanceInputs::ofProgram();
     inputs.salaryType = m_salaryType;
     AttendanceRun run(inputs);
-    const DbResult ran = run.run(gridEmployees(), from, to, m_tables, [this](int percent) {
-        m_progress->setValue(percent);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A cancelled or failed run leaves the last finished one in place.
+    ReportTables fresh;
+    const DbResult ran = run.run(employees, from, to, fresh, [this, &run](int percent) {
+        if (!step(percent))
+            run.requestInterruption();
     });
+    endWork();
     m_grid->setUpdatesEnabled(true);
     m_run->setEnabled(true);
     if (!ran) {
-        MessageBox::notice(this, ran.message());
-        m_progress->setValue(0);
+        if (!run.wasInterrupted())
+            MessageBox::notice(this, ran.message());
         return;
     }
+    m_tables = std::move(fresh);
     m_runFrom = from;
     m_runTo = to;
     if (m_model->rowCount() > 0)
@@ -239,7 +301,18 @@ void TReportScreen::RunReport()
     setReportButtonsEnabled(true);
     m_hint->clear();
     MessageBox::notice(this, G_List(10).value(1));
-    m_progress->setValue(0);
+}
+
+QString TReportScreen::suggestedName(ReportLayout layout, ReportFormat format) const
+{
+    QString caption;
+    for (const auto &[known, button] : m_layoutButtons) {
+        if (known == layout)
+            caption = button->text();
+    }
+    caption.remove(QLatin1Char('&'));
+    return QStringLiteral("%1 %2 - %3.%4")
+        .arg(caption, m_runFrom.toString(Qt::ISODate), m_runTo.toString(Qt::ISODate), G_FormatSuffix(format));
 }
 
 void TReportScreen::ShowReport(ReportLayout layout, Output output)
@@ -248,35 +321,44 @@ void TReportScreen::ShowReport(ReportLayout layout, Output output)
         MessageBox::notice(this, G_Msg(27) + QLatin1Char(' ') + m_run->text());
         return;
     }
-    const ReportDocument doc = G_BuildReport(layout, m_tables, m_runFrom, m_runTo, objectName());
-    QString error;
-    switch (output) {
-    case Output::Preview: {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageOrientation(doc.columnCount() > 8 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPrintPreviewDialog preview(&printer, this);
-        preview.setWindowTitle(doc.lines.isEmpty() ? QString() : doc.lines.first().cells.value(0));
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&doc](QPrinter *p) { G_PaintReport(doc, *p); });
-        preview.resize(1000, 720);
-        preview.exec();
-        return;
-    }
-    case Output::Csv: {
-        const QString path = FileDialogs::saveFileName(this, QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv"));
-        if (!path.isEmpty() && !G_WriteTextFile(path, G_ReportToCsv(doc), &error))
-            MessageBox::notice(this, error);
-        return;
-    }
-    case Output::Excel: {
-        // The workbook is a real .xlsx file, so it is offered under that name.
-        const QString path = FileDialogs::saveFileName(this, QStringLiteral("Microsoft Excel File (*.xlsx)"), QStringLiteral("xlsx"));
-        if (path.isEmpty())
+    const ReportProgress progress = [this](int percent) { return step(percent); };
+    if (output == Output::Preview) {
+        ReportDocument doc;
+        beginWork();
+        const bool built = G_BuildReport(layout, m_tables, m_runFrom, m_runTo, objectName(), doc, progress);
+        endWork();
+        if (!built)
             return;
-        if (G_WriteReportXlsx(doc, path, &error))
-            FileDialogs::openWithDesktop(path);
-        else
-            MessageBox::notice(this, error);
+        // The preview is not modal, so several reports can be compared side by side.
+        auto *preview = new TfrmReportPreview(std::move(doc), this);
+        preview->setWindowFlag(Qt::Window);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->show();
+        m_preview = preview;
         return;
     }
+    const ReportFormat format = output == Output::Csv ? ReportFormat::Csv : output == Output::Pdf ? ReportFormat::Pdf : ReportFormat::Xlsx;
+    // The workbook is a real .xlsx file, so it is offered under that name.
+    const QString filter = format == ReportFormat::Csv   ? QStringLiteral("CSV File (*.csv)")
+                           : format == ReportFormat::Pdf ? QStringLiteral("PDF File (*.pdf)")
+                                                         : QStringLiteral("Microsoft Excel File (*.xlsx)");
+    const QString path = FileDialogs::saveFileName(this, filter, G_FormatSuffix(format), suggestedName(layout, format));
+    if (path.isEmpty())
+        return;
+    QString error;
+    beginWork();
+    const bool written = G_ExportReport(layout, m_tables, m_runFrom, m_runTo, objectName(), format, path, QDateTime::currentDateTime(),
+                                        progress, &error);
+    const bool cancelled = m_cancelled;
+    endWork();
+    if (cancelled)
+        return;
+    if (!written) {
+        MessageBox::notice(this, G_ReportMessage(ReportMessage::NotSaved).arg(error));
+        return;
     }
+    MessageBox::notice(this, G_ReportMessage(ReportMessage::Saved).arg(QDir::toNativeSeparators(path)));
+    // A spreadsheet or a PDF is usually wanted on screen next; a CSV file goes elsewhere.
+    if (format != ReportFormat::Csv)
+        FileDialogs::openWithDesktop(path);
 }

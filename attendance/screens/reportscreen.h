@@ -4,6 +4,12 @@
 #include "guidemode.h"
 #include "reportlayouts.h"
 #include "reporttables.h"
+#include "reportwriters.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -13,18 +19,23 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class QueryGridModel;
+class InputGate;
+class TfrmReportPreview;
 
 /**
  * What both report screens share: the department and employee filters, the period, the
  * employee grid, "Run Report" into the working tables, and the report buttons with their
- * Excel and CSV buttons. A subclass gives the calculation kind, its layouts and its dates.
+ * Excel, CSV and PDF buttons. A run, a preview or an export shows its progress and can be
+ * cancelled. A subclass gives the calculation kind, its layouts and its dates.
  */
 class TReportScreen : public TFrmGuideMode
 {
     Q_OBJECT
 
 public:
-    enum class Output { Preview, Csv, Excel };
+    enum class Output { Preview, Csv, Excel, Pdf };
+
+    ~TReportScreen() override;
 
     void RunReport();
     // Shows or writes one layout of the last run.
@@ -40,6 +51,10 @@ public:
     QueryGridModel *model() const { return m_model; }
     const ReportTables &tables() const { return m_tables; }
     QList<QPushButton *> reportButtons() const { return m_reportButtons; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QProgressBar *progressBar() const { return m_progress; }
+    // The preview the last preview button opened, while it is open.
+    TfrmReportPreview *preview() const;
 
 protected:
     TReportScreen(int salaryType, const QList<QPair<ReportLayout, const char *>> &layouts, SectionHost *host, QWidget *parent);
@@ -52,6 +67,12 @@ private:
     void buildLayout(const QList<QPair<ReportLayout, const char *>> &layouts);
     void setReportButtonsEnabled(bool enabled);
     QList<ReportEmployee> gridEmployees() const;
+    // Long work: the screen shows progress and takes nothing but Cancel meanwhile.
+    void beginWork();
+    void endWork();
+    // Shows the percentage; false once Cancel was pressed.
+    bool step(int percent);
+    QString suggestedName(ReportLayout layout, ReportFormat format) const;
 
 protected:
     QDateEdit *m_from;
@@ -66,11 +87,17 @@ private:
     QTableView *m_grid;
     QueryGridModel *m_model;
     QProgressBar *m_progress;
+    QPushButton *m_cancel;
     QList<QPushButton *> m_reportButtons;
+    QList<QPair<ReportLayout, QPushButton *>> m_layoutButtons;
     QList<QToolButton *> m_exportButtons;
     ReportTables m_tables;
     QDate m_runFrom;
     QDate m_runTo;
     RuleBook m_rules;
     bool m_loading = false;
+    std::unique_ptr<InputGate> m_gate;
+    bool m_cancelled = false;
+    QElapsedTimer m_sinceEvents;
+    QPointer<TfrmReportPreview> m_preview;
 };

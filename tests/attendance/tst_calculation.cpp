@@ -135,6 +135,42 @@ private slots:
         QTest::newRow("pay of regular and overtime hours") << "0,0,8,0,0" << QStringList{"2026-03-02 08:00", "2026-03-02 17:00"} << "2026-03-02"
                                                            << "2026-03-02" << QStringList{"WorkHours", "OverHours", "PayAmount"}
                                                            << QStringList{"8|1|95"};
+        // Boundaries: one second short of the unit and exactly on it; the unit cuts down.
+        QTest::newRow("a second short of the unit is a repeat") << "0,0,8,0,5" << QStringList{"2026-03-02 08:00", "2026-03-02 08:04:59", "2026-03-02 12:00"}
+                                                                << "2026-03-02" << "2026-03-02" << pairFields
+                                                                << QStringList{"2026-03-02|08:00|12:00|4|4|0|0"};
+        QTest::newRow("exactly a unit later pairs") << "0,0,8,0,5" << QStringList{"2026-03-02 08:00", "2026-03-02 08:05"} << "2026-03-02"
+                                                    << "2026-03-02" << pairFields << QStringList{"2026-03-02|08:00|08:05|0.08|0|0|0"};
+        QTest::newRow("units cut down, never rounded up") << "0,0,9,0,15" << QStringList{"2026-03-02 08:00", "2026-03-02 15:53"} << "2026-03-02"
+                                                          << "2026-03-02" << pairFields << QStringList{"2026-03-02|08:00|15:53|7.88|7.75|0|0"};
+        QTest::newRow("a hundredth below the daily threshold") << "0,0,8,0,0" << QStringList{"2026-03-02 08:00", "2026-03-02 15:59:24"}
+                                                               << "2026-03-02" << "2026-03-02" << pairFields
+                                                               << QStringList{"2026-03-02|08:00|15:59|7.99|7.99|0|0"};
+        QTest::newRow("exactly the daily threshold") << "0,0,8,0,0" << QStringList{"2026-03-02 08:00", "2026-03-02 16:00"} << "2026-03-02"
+                                                     << "2026-03-02" << pairFields << QStringList{"2026-03-02|08:00|16:00|8|8|0|0"};
+        QTest::newRow("a hundredth beyond the daily threshold") << "0,0,8,0,0" << QStringList{"2026-03-02 08:00", "2026-03-02 16:00:36"}
+                                                                << "2026-03-02" << "2026-03-02" << pairFields
+                                                                << QStringList{"2026-03-02|08:00|16:00|8.01|8|0.01|0"};
+        // Five days of eight hours reach a weekly threshold of 40 exactly; 36 seconds more pass it.
+        QStringList fortyHours;
+        for (int d = 2; d <= 6; ++d)
+            fortyHours << QStringLiteral("2026-03-0%1 08:00").arg(d) << QStringLiteral("2026-03-0%1 16:00").arg(d);
+        QTest::newRow("exactly the weekly threshold") << "0,0,40,1,0" << fortyHours << "2026-03-02" << "2026-03-06"
+                                                      << QStringList{"UDate", "WorkHours", "OverHours"}
+                                                      << QStringList{"2026-03-02|8|0", "2026-03-03|8|0", "2026-03-04|8|0", "2026-03-05|8|0",
+                                                                     "2026-03-06|8|0"};
+        fortyHours.last() = QStringLiteral("2026-03-06 16:00:36");
+        QTest::newRow("a hundredth beyond the weekly threshold") << "0,0,40,1,0" << fortyHours << "2026-03-02" << "2026-03-06"
+                                                                 << QStringList{"UDate", "WorkHours", "OverHours"}
+                                                                 << QStringList{"2026-03-02|8|0", "2026-03-03|8|0", "2026-03-04|8|0",
+                                                                                "2026-03-05|8|0", "2026-03-06|8|0.01"};
+        QStringList twoWeeks;
+        for (const char *d : {"02", "03", "04", "05", "06", "08"})
+            twoWeeks << QStringLiteral("2026-03-%1 08:00").arg(QString::fromLatin1(d)) << QStringLiteral("2026-03-%1 17:00").arg(QString::fromLatin1(d));
+        QTest::newRow("weekly overtime starts again with the week")
+            << "0,0,40,1,0" << twoWeeks << "2026-03-02" << "2026-03-08" << QStringList{"UDate", "WorkHours", "OverHours"}
+            << QStringList{"2026-03-02|9|0", "2026-03-03|9|0", "2026-03-04|9|0", "2026-03-05|9|0", "2026-03-06|4|5", "2026-03-07|0|0",
+                           "2026-03-08|9|0"};
         QTest::newRow("weeks counted from a mid-week start") << "0,0,8,0,0" << QStringList() << "2026-02-27" << "2026-03-02"
                                                              << QStringList{"UDate", "WeekINC"}
                                                              << QStringList{"2026-02-27|1", "2026-02-28|1", "2026-03-01|2", "2026-03-02|2"};
@@ -154,6 +190,82 @@ private slots:
             punch(p.left(10), p.mid(11));
         const ReportTables tables = bench.run(from, to);
         QCOMPARE(project(tables.MemUClass, fields), rows);
+    }
+
+    // Every first day of the week: the week numbers, the first-day marks and where weekly
+    // overtime starts again (9 hours every day, 40 a week, from Sunday 2026-03-01).
+    void everyWeekStart_data()
+    {
+        QTest::addColumn<int>("weekStart");
+        QTest::addColumn<QString>("weeks");
+        QTest::addColumn<QString>("work");
+        QTest::newRow("Sunday") << 0 << "11111112222222" << "9 9 9 9 4 0 0 9 9 9 9 4 0 0";
+        QTest::newRow("Monday") << 1 << "12222222333333" << "9 9 9 9 9 4 0 0 9 9 9 9 4 0";
+        QTest::newRow("Tuesday") << 2 << "11222222233333" << "9 9 9 9 9 9 4 0 0 9 9 9 9 4";
+        QTest::newRow("Wednesday") << 3 << "11122222223333" << "9 9 9 9 9 9 9 4 0 0 9 9 9 9";
+        QTest::newRow("Thursday") << 4 << "11112222222333" << "9 9 9 9 9 9 9 9 4 0 0 9 9 9";
+        QTest::newRow("Friday") << 5 << "11111222222233" << "9 9 9 9 4 9 9 9 9 4 0 0 9 9";
+        QTest::newRow("Saturday") << 6 << "11111122222223" << "9 9 9 9 4 0 9 9 9 9 4 0 0 9";
+    }
+    void everyWeekStart()
+    {
+        QFETCH(int, weekStart);
+        QFETCH(QString, weeks);
+        QFETCH(QString, work);
+        CalcBench bench(0);
+        bench.inputs.weekStart = weekStart;
+        execSql(hourlyRule.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("40"), QStringLiteral("1"), QStringLiteral("0")));
+        for (int d = 1; d <= 14; ++d) {
+            const QString day = QStringLiteral("2026-03-%1").arg(d, 2, 10, QLatin1Char('0'));
+            punch(day, QStringLiteral("08:00"));
+            punch(day, QStringLiteral("17:00"));
+        }
+        const ReportTables tables = bench.run(QStringLiteral("2026-03-01"), QStringLiteral("2026-03-14"));
+        QCOMPARE(project(tables.MemUClass, {"WeekINC"}).join(QString()), weeks);
+        QCOMPARE(project(tables.MemUClass, {"WorkHours"}).join(QLatin1Char(' ')), work);
+        const QString firstDay = bench.inputs.dayNames.value(weekStart);
+        QStringList marks;
+        for (int d = 0; d < 14; ++d)
+            marks << (d % 7 == weekStart ? firstDay : QString());
+        QCOMPARE(project(tables.MemTemp, {"FirstDay"}), marks);
+    }
+
+    // A leave's hours belong to its own first day, in whichever period holds that day.
+    void leaveHoursCountOnce_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("days"); // Udate|LeaveClass|LeaveTime of the days inside the leave
+        QTest::addColumn<QString>("totals");   // LeaveTime|BusinessTime of the employee
+        QTest::newRow("period holding the first day") << "2026-03-01" << "2026-03-08"
+                                                      << QStringList{"2026-03-05|1|40", "2026-03-06|1|", "2026-03-07|1|"} << "40|0";
+        QTest::newRow("the rest of the leave") << "2026-03-08" << "2026-03-15"
+                                               << QStringList{"2026-03-08|1|", "2026-03-09|1|", "2026-03-10|1|"} << "0|0";
+        QTest::newRow("starting inside the leave") << "2026-03-07" << "2026-03-09" << QStringList{"2026-03-07|1|", "2026-03-08|1|"} << "0|0";
+    }
+    void leaveHoursCountOnce()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, days);
+        QFETCH(QString, totals);
+        CalcBench bench(1);
+        execSql(shiftRule.arg(60));
+        // Some other leave first, so that row ids and employee numbers differ.
+        execSql(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime,LeaveClassid,LeaveTime) values (7,'2026-01-05 09:00:00','2026-01-05 18:00:00',0,8)"));
+        execSql(QStringLiteral("insert into UserLeave (Userid,BeginTime,EndTime,LeaveClassid,LeaveTime) values (1,'2026-03-05 08:00:00','2026-03-10 18:00:00',1,40)"));
+        for (const char *d : {"2026-03-05", "2026-03-06", "2026-03-07", "2026-03-08", "2026-03-09", "2026-03-10"}) {
+            punch(QString::fromLatin1(d), QStringLiteral("09:00"));
+            punch(QString::fromLatin1(d), QStringLiteral("18:00"));
+        }
+        const ReportTables tables = bench.run(from, to);
+        QStringList inside;
+        for (const QString &row : project(tables.MemTemp, {"Udate", "LeaveClass", "LeaveTime"})) {
+            if (!row.section(QLatin1Char('|'), 1, 1).isEmpty())
+                inside << row;
+        }
+        QCOMPARE(inside, days);
+        QCOMPARE(project(tables.MemUser, {"LeaveTime", "BusinessTime"}), QStringList{totals});
     }
 
     void hourlyDayTableAndEmployee()
@@ -201,6 +313,23 @@ private slots:
         QTest::newRow("rest time longer than the work") << 90 << QStringList{"09:00", "10:12"} << "09:00|10:12|1.2|0|0|0|7.8|0";
         QTest::newRow("no grace period") << 60 << QStringList{"09:00:30", "18:00"} << "09:00|18:00|8.99|7.99|0|0.01|0|0";
         QTest::newRow("weekend work is overtime") << 60 << QStringList{"2026-03-01 10:00", "2026-03-01 14:00"} << "10:00|14:00|4|0|4|0|0|0";
+        // Thresholds are compared after rounding to hundredths of an hour (36 seconds).
+        QTest::newRow("arriving exactly 15 minutes early") << 60 << QStringList{"08:45", "18:00"} << "08:45|18:00|9.25|8|0|0|0|0";
+        QTest::newRow("a second more rounds to the same") << 60 << QStringList{"08:44:59", "18:00"} << "08:44|18:00|9.25|8|0|0|0|0";
+        QTest::newRow("a hundredth beyond the early interval") << 60 << QStringList{"08:44:24", "18:00"} << "08:44|18:00|9.26|8|0.26|0|0|0";
+        QTest::newRow("17 seconds late rounds to on time") << 60 << QStringList{"09:00:17", "18:00"} << "09:00|18:00|9|8|0|0|0|0";
+        QTest::newRow("19 seconds late is late") << 60 << QStringList{"09:00:19", "18:00"} << "09:00|18:00|8.99|7.99|0|0.01|0|0";
+        QTest::newRow("staying exactly 15 minutes") << 60 << QStringList{"09:00", "18:15"} << "09:00|18:15|9.25|8|0|0|0|0";
+        QTest::newRow("a hundredth beyond the late interval") << 60 << QStringList{"09:00", "18:15:36"} << "09:00|18:15|9.26|8|0.26|0|0|0";
+        QTest::newRow("17 seconds early rounds to on time") << 60 << QStringList{"09:00", "17:59:43"} << "09:00|17:59|9|8|0|0|0|0";
+        QTest::newRow("19 seconds early is early") << 60 << QStringList{"09:00", "17:59:41"} << "09:00|17:59|8.99|7.99|0|0|0.01|0";
+        QTest::newRow("work equal to the rest time") << 60 << QStringList{"09:00", "10:00"} << "09:00|10:00|1|0|0|0|8|0";
+        QTest::newRow("a hundredth more than the rest time") << 60 << QStringList{"09:00", "10:00:36"} << "09:00|10:00|1.01|0.01|0|0|7.99|0";
+        QTest::newRow("a hundredth less than the rest time") << 60 << QStringList{"09:00", "09:59:24"} << "09:00|09:59|0.99|0|0|0|8.01|0";
+        // Rest times that are not whole hours.
+        QTest::newRow("rest of 30 minutes") << 30 << QStringList{"09:00", "18:00"} << "09:00|18:00|9|8.5|0|0|0|0";
+        QTest::newRow("rest of 45 minutes") << 45 << QStringList{"09:00", "18:00"} << "09:00|18:00|9|8.25|0|0|0|0";
+        QTest::newRow("rest of 50 minutes") << 50 << QStringList{"09:00", "18:00"} << "09:00|18:00|9|8.17|0|0|0|0";
     }
     void shiftDays()
     {

@@ -33,7 +33,7 @@ struct Run
 
 // Runs punchctl with `input` on its standard input; as `asNobody` under the unprivileged
 // user, so file permissions hold even when the tests run as root.
-Run punchctl(const QString &home, const QStringList &arguments, const QByteArray &input = QByteArray(), bool asNobody = false)
+Run punchctl(const QString &home, const QStringList &arguments, bool asNobody = false, const QByteArray &input = QByteArray())
 {
     QProcess process;
     if (asNobody && ::geteuid() == 0) {
@@ -44,8 +44,7 @@ Run punchctl(const QString &home, const QStringList &arguments, const QByteArray
         });
     }
     process.start(QStringLiteral(PUNCHCTL_PATH), QStringList{QStringLiteral("--home"), home} + arguments);
-    if (!input.isEmpty())
-        process.write(input);
+    process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
@@ -93,6 +92,42 @@ private slots:
         for (const char *table : {"userinfo", "Dept", "FingerClient", "equser", "userfinger", "Checkinout", "UserLeave", "Holiday",
                                   "Scheduled0", "Scheduled1", "LoginAdmin"})
             QVERIFY2(tables.contains(QString::fromLatin1(table), Qt::CaseInsensitive), table);
+    }
+
+    // A lost operator password is replaced from standard input, never from the command line.
+    void operatorPassword_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("secondOperator");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("works"); // the password Admin logs in with afterwards
+        QTest::newRow("the only operator, blanks around") << QStringList() << QByteArray("  n3w-Passw0rd \n") << false << 0 << "n3w-Passw0rd";
+        QTest::newRow("named in another case") << QStringList{"--name", "aDMIN"} << QByteArray("Other1\n") << false << 0 << "Other1";
+        QTest::newRow("unknown name") << QStringList{"--name", "Nobody"} << QByteArray("Other1\n") << false << 1 << "secret";
+        QTest::newRow("nothing on standard input") << QStringList() << QByteArray() << false << 1 << "secret";
+        QTest::newRow("two operators, none named") << QStringList() << QByteArray("Other1\n") << true << 2 << "secret";
+        QTest::newRow("two operators, one named") << QStringList{"--name", "Admin"} << QByteArray("Other1\n") << true << 0 << "Other1";
+    }
+    void operatorPassword()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, secondOperator);
+        QFETCH(int, status);
+        QFETCH(QString, works);
+        TestHome home;
+        QVERIFY(home.createDatabase(QStringLiteral("Admin"), QStringLiteral("secret")));
+        if (secondOperator)
+            QVERIFY(execOnFile(home.databasePath(), QStringLiteral("insert into LoginAdmin (Username,PWD) values ('Clerk','x')")));
+        const Run run = punchctl(home.path(), QStringList{QStringLiteral("operator"), QStringLiteral("password")} + arguments, false, input);
+        QVERIFY2(run.status == status, qPrintable(run.err));
+        QVERIFY(!run.out.contains(QStringLiteral("Other1")) && !run.err.contains(QStringLiteral("Other1"))); // never echoed
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(QStringLiteral("select PWD from LoginAdmin where Username='Admin'")) && q.next());
+        QVERIFY(verifyPassword(works, q.value(0).toString()));
     }
 
     void layoutUpgradedOnStart_data()
@@ -245,6 +280,28 @@ private slots:
         QVERIFY(punchctl(home.path(), {"report", "--from", "2026-13-01", "--to", "2026-03-07", "--tables", out.path()}).status != 0);
     }
 
+    void reportRefusesBadInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("From after To") << QStringList{"--from", "2026-03-08", "--to", "2026-03-01"} << "--from (2026-03-08) is after --to (2026-03-01)";
+        QTest::newRow("more than five years") << QStringList{"--from", "2020-01-01", "--to", "2025-01-02"} << "longer than 5 years";
+        QTest::newRow("no employee matched") << QStringList{"--from", "2026-03-01", "--to", "2026-03-07", "--employee", "Nobody"}
+                                             << "no employee matched";
+    }
+    void reportRefusesBadInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QTemporaryDir out;
+        const Run run = punchctl(home.path(), QStringList{"report"} + arguments + QStringList{"--tables", out.path()});
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out.filePath(QStringLiteral("MemUser.csv"))));
+    }
+
     void jobsWaitForARenumbering()
     {
         TestHome home;
@@ -367,7 +424,7 @@ private slots:
         const QString time = G_ReadSettingText(SettingKey::DBbackup);
         QVERIFY(giveToNobody(home.path()));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const Run run = punchctl(home.path(), {"backup"}, QByteArray(), true);
+        const Run run = punchctl(home.path(), {"backup"}, true);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QStringLiteral("was not written")) && run.err.contains(QStringLiteral("Permission denied")), qPrintable(run.err));
@@ -413,7 +470,7 @@ private slots:
     {
         TestHome home;
         QVERIFY(punchctl(home.path(), {"--help"}).out.contains(QStringLiteral("standard input")));
-        const Run run = punchctl(home.path(), {"init-db", "--admin", "Boss", "--admin-password", "-"}, "s3cret word\n");
+        const Run run = punchctl(home.path(), {"init-db", "--admin", "Boss", "--admin-password", "-"}, false, "s3cret word\n");
         QCOMPARE(run.status, 0);
         QVERIFY(!run.out.contains(QStringLiteral("s3cret")));
         TDM dm;

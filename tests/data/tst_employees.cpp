@@ -104,6 +104,7 @@ private slots:
         QTest::addColumn<QString>("stored"); // usercode|name|cardnum of the saved row
         QTest::newRow("new") << qint64(-1) << "11" << "Eve" << "222" << EmployeeSaveRefusal::None << "11|Eve|222";
         QTest::newRow("same name, no card") << qint64(-1) << "11" << "Ann" << "" << EmployeeSaveRefusal::None << "11|Ann|";
+        QTest::newRow("same name, no card written -1") << qint64(-1) << "11" << "Ann" << "-1" << EmployeeSaveRefusal::None << "11|Ann|-1";
         QTest::newRow("card taken") << qint64(-1) << "11" << "Eve" << " 111 " << EmployeeSaveRefusal::CardOrNameTaken << "";
         QTest::newRow("name taken, card given") << qint64(-1) << "11" << "Ann" << "333" << EmployeeSaveRefusal::CardOrNameTaken << "";
         QTest::newRow("number taken") << qint64(-1) << "2" << "Eve" << "" << EmployeeSaveRefusal::NumberRefused << "";

@@ -106,6 +106,28 @@ private slots:
         QVERIFY(users.clearTerminal(4));
         QCOMPARE(queryRows(QStringLiteral("select eqnum,usercode from equser")), QStringList{"5|2"});
     }
+
+    void oneEmployeesTerminals()
+    {
+        DataBench bench;
+        execSql(QStringLiteral("insert into userinfo (usercode,name,cardnum) values (1,'Ann','-1')"));
+        TerminalUsers users(bench.db());
+        for (const int terminal : {4, 5, 6})
+            QVERIFY(users.assign(terminal, 1, 0));
+        QVERIFY(users.assign(4, 2, 0));
+        QList<int> terminals;
+        QVERIFY(users.terminalsOf(1, &terminals));
+        QCOMPARE(terminals, (QList<int>{4, 5, 6}));
+        QList<TerminalUser> sent;
+        QVERIFY(users.assignedTo(5, 1, &sent));
+        QCOMPARE(sent.first().cardNumber, QString()); // "-1" is no card for a terminal
+        QVERIFY(users.unassign(5, 1));
+        QCOMPARE(queryRows(QStringLiteral("select eqnum,usercode from equser order by eqnum,usercode")), (QStringList{"4|1", "4|2", "6|1"}));
+        QVERIFY(users.unassignEverywhere(1));
+        QCOMPARE(queryRows(QStringLiteral("select eqnum,usercode from equser")), QStringList{"4|2"});
+        QVERIFY(users.terminalsOf(1, &terminals));
+        QCOMPARE(terminals, QList<int>());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTerminalUsers)

@@ -28,30 +28,42 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
-    void addRefusesRepeatedNumberOrName_data()
+    void addRefusesRepeatedNumberOrBadPort_data()
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("added");
-        QTest::newRow("new") << "2" << "Yard" << true;
-        QTest::newRow("number taken") << "1" << "Yard" << false;
-        QTest::newRow("name taken") << "2" << "GATE" << false;
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("refusal"); // empty: added
+        const QString repeated = QStringLiteral("Repeated Terminal No or Terminal Name!");
+        const QString range = QStringLiteral("The port must be a number from 1 to 65535.");
+        QTest::newRow("new") << "2" << "Yard" << "5011" << "";
+        QTest::newRow("number taken") << "1" << "Yard" << "5011" << repeated;
+        QTest::newRow("name taken") << "2" << "GATE" << "5011" << repeated;
+        QTest::newRow("highest port") << "2" << "Yard" << "65535" << "";
+        QTest::newRow("lowest port") << "2" << "Yard" << "1" << "";
+        QTest::newRow("port zero") << "2" << "Yard" << "0" << range;
+        QTest::newRow("port above the range") << "2" << "Yard" << "65536" << range;
+        QTest::newRow("negative port") << "2" << "Yard" << "-5010" << range;
+        QTest::newRow("port not a number") << "2" << "Yard" << "50x0" << "'50x0' is not a valid integer value";
     }
-    void addRefusesRepeatedNumberOrName()
+    void addRefusesRepeatedNumberOrBadPort()
     {
         QFETCH(QString, number);
         QFETCH(QString, name);
-        QFETCH(bool, added);
+        QFETCH(QString, port);
+        QFETCH(QString, refusal);
+        const bool added = refusal.isEmpty();
         PanelBench bench;
         bench.addDevice(1, QStringLiteral("Gate"), 1, 5010);
         QVERIFY(G_LoadDevices());
         RecordingHost host;
         TfrmDevices section(&host);
         TfrmNewDevice dialog(&section);
-        dialog.fillForLan(number, name, QStringLiteral("127.0.0.1"), QStringLiteral("5011"));
+        dialog.fillForLan(number, name, QStringLiteral("127.0.0.1"), port);
         QCOMPARE(dialog.addWithoutShowing(), added);
-        QCOMPARE(rows().size(), added ? 2 : 1);
-        QCOMPARE(MessageBox::shown(), added ? QStringList() : QStringList{QStringLiteral("Repeated Terminal No or Terminal Name!")});
+        QCOMPARE(rows(), added ? QStringList({QStringLiteral("1|Gate|1|127.0.0.1|5010"), QStringLiteral("2|Yard|1|127.0.0.1|") + port})
+                               : QStringList{QStringLiteral("1|Gate|1|127.0.0.1|5010")});
+        QCOMPARE(MessageBox::shown(), added ? QStringList() : QStringList{refusal});
         QCOMPARE(G_DeviceList.size(), size_t(added ? 2 : 1)); // the list was reloaded
     }
 

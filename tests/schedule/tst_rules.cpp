@@ -1,3 +1,4 @@
+#include "decimalspinbox.h"
 #include "dm.h"
 #include "globallists.h"
 #include "language.h"
@@ -12,6 +13,7 @@
 #include "testhome.h"
 #include "weekdaypicker.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -91,8 +93,9 @@ private slots:
         MessageBox::setNextAnswers({true});
         screen.Delete();
         MessageBox::clearShown();
-        screen.Delete(); // the last rule stays, without a question
-        QCOMPARE(MessageBox::shown(), QStringList());
+        screen.Delete(); // the last rule stays, and the operator is told why
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY2(MessageBox::shown().first().startsWith(QStringLiteral("The last rule cannot be deleted")), qPrintable(MessageBox::shown().first()));
         QCOMPARE(queryRows(QStringLiteral("select count(*) from Scheduled0")), QStringList{"1"});
     }
 
@@ -133,6 +136,10 @@ private slots:
         QVERIFY(!screen.isEditing());
         QCOMPARE(queryRows(QStringLiteral("select ClassName,DefaultRules,RoundClockBL,RoundClock from Scheduled0 order by ID")),
                  (QStringList{"A|0|1|15", "B|1|0|15"}));
+        // The panel shows the rule just stored, not the first row with an emptied name.
+        QCOMPARE(screen.nameEdit()->text(), QStringLiteral("B"));
+        QCOMPARE(screen.grid()->currentIndex().row(), 1);
+        QVERIFY(!screen.roundBox()->isChecked());
         QCOMPARE(queryRows(QStringLiteral("select DefaultRules from Scheduled1")), QStringList{"1"});
         QCOMPARE(G_ShiftList.name(0), QStringLiteral("B"));
     }
@@ -152,6 +159,72 @@ private slots:
         screen.Save();
         QCOMPARE(queryRows(QStringLiteral("select ClassName,OverTimeHourse,WeekDay,DefaultRules from Scheduled0 order by ID")),
                  (QStringList{"A|7.5|65|1", "B|0|0|0"}));
+    }
+
+    // Values are kept to the precision stored; an edit takes at least four decimals.
+    void precisionKept_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("typed"); // 0: leave the field as loaded
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("rate of three decimals, only looked at") << "RegularPayRate" << 1.125 << "1.125" << 0.0 << "1.125";
+        QTest::newRow("rate of six decimals, only looked at") << "OverTimePayRate" << 1.234567 << "1.234567" << 0.0 << "1.234567";
+        QTest::newRow("hours of three decimals") << "OverTimeHourse" << 7.875 << "7.875" << 0.0 << "7.875";
+        QTest::newRow("rate typed with four decimals") << "RegularPayRate" << 1.5 << "1.50" << 1.0625 << "1.0625";
+        QTest::newRow("minutes of one decimal") << "RoundClock" << 7.5 << "7.50" << 0.0 << "7.5";
+    }
+    void precisionKept()
+    {
+        QFETCH(QString, column);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        QFETCH(double, typed);
+        QFETCH(QString, saved);
+        RuleBench bench;
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules,%1) values ('A',1,%2)").arg(column).arg(stored, 0, 'g', 17));
+        TfrmScheduled0 screen(&bench.host);
+        screen.show();
+        screen.Modify();
+        DecimalSpinBox *field = column == QLatin1String("RegularPayRate") ? screen.regularRate()
+            : column == QLatin1String("OverTimeHourse")                   ? screen.overtimeHours()
+            : column == QLatin1String("RoundClock")                       ? screen.roundMinutes()
+                                                                          : screen.findChild<DecimalSpinBox *>(QStringLiteral("edtOverTimePayRate"));
+        QVERIFY(field);
+        QCOMPARE(field->text(), shown); // every stored decimal, at least two
+        if (typed != 0) {
+            field->clear();
+            QTest::keyClicks(field, QString::number(typed, 'f', 4));
+            QCOMPARE(field->value(), typed);
+        }
+        screen.Save();
+        QCOMPARE(queryRows(QStringLiteral("select %1 from Scheduled0").arg(column)), QStringList{saved});
+    }
+
+    void keyboardInTheEditPanel()
+    {
+        RuleBench bench;
+        execSql(QStringLiteral("insert into Scheduled0 (ClassName,DefaultRules) values ('A',1)"));
+        TfrmScheduled0 screen(&bench.host);
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.Add();
+        QCOMPARE(QApplication::focusWidget(), screen.nameEdit()); // the first field of the panel
+        QTest::keyClicks(screen.nameEdit(), QStringLiteral("Late"));
+        QTest::keyClick(screen.nameEdit(), Qt::Key_Return); // Enter saves
+        QVERIFY(!screen.isEditing());
+        QCOMPARE(queryRows(QStringLiteral("select ClassName from Scheduled0 order by ID")), (QStringList{"A", "Late"}));
+        screen.Modify();
+        QCOMPARE(QApplication::focusWidget(), screen.nameEdit());
+        QTest::keyClicks(screen.nameEdit(), QStringLiteral("r"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // Escape cancels
+        QVERIFY(!screen.isEditing());
+        QCOMPARE(queryRows(QStringLiteral("select ClassName from Scheduled0 order by ID")), (QStringList{"A", "Late"}));
+        screen.grid()->setFocus();
+        QTest::keyClick(screen.grid(), Qt::Key_Tab); // Tab leaves the grid
+        QVERIFY(QApplication::focusWidget() != screen.grid());
     }
 
     void shiftRules()

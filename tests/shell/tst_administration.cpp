@@ -142,6 +142,23 @@ private slots:
         QCOMPARE(queryRows(QStringLiteral("select distinct classid from userinfo")), QStringList{classid});
     }
 
+    // Enter on a list asks to save, as "Save" does; Escape closes without a question.
+    void settingsKeyboard()
+    {
+        TfrmSetting dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.list(4)->setFocus();
+        MessageBox::setNextAnswers({false});
+        QTest::keyClick(dialog.list(4), Qt::Key_Return);
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("The setting must be restart,Are you sure change")});
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(dialog.list(4), Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(MessageBox::shown().size(), 1);
+    }
+
     void settingsShowStoredChoices_data()
     {
         QTest::addColumn<QString>("language");

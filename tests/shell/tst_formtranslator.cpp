@@ -2,14 +2,17 @@
 #include "language.h"
 #include "settings.h"
 #include "testhome.h"
+#include "translatableforms.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -65,6 +68,28 @@ private slots:
         QCOMPARE(form.model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Dept"));
     }
 
+    // A translated title longer than its column widens the column instead of being cut;
+    // a column already wide enough, a hidden one and the stretched last one stay as they are.
+    void columnsFitTheirTitles()
+    {
+        TestHome home;
+        home.writeFile(QStringLiteral("Languages/English.lng"),
+                       TestHome::utf16(QStringLiteral("[frmMain]\r\nsdbgrdDB_User=Nr.,Regular Pay Rate per Hour,Abteilung\r\n")));
+        G_LoadSettings();
+        Form form;
+        form.grid->horizontalHeader()->setStretchLastSection(false);
+        form.grid->setColumnWidth(0, 120);
+        form.grid->setColumnWidth(1, 40);
+        form.grid->setColumnWidth(2, 30);
+        form.grid->setColumnHidden(2, true);
+        G_TranslateForm(&form.widget);
+        QHeaderView *header = form.grid->horizontalHeader();
+        QCOMPARE(form.grid->columnWidth(0), 120);
+        QVERIFY2(form.grid->columnWidth(1) >= header->fontMetrics().horizontalAdvance(QStringLiteral("Regular Pay Rate per Hour")),
+                 qPrintable(QString::number(form.grid->columnWidth(1))));
+        QVERIFY(form.grid->isColumnHidden(2));
+    }
+
     void keepsDesignTextsWithoutKeys()
     {
         TestHome home;
@@ -99,6 +124,27 @@ private slots:
         G_TranslateForm(&form);
         QCOMPARE(int(edit->calendarWidget()->firstDayOfWeek()), firstDay);
         G_WeekStart = 0;
+    }
+
+    // The shipped English titles of grids and windows read as words, not as field names
+    // ("S_LanMode", "RegularPayRate"); the few the system itself spells so stay.
+    void titlesAreReadable()
+    {
+        TestHome home;
+        G_LoadLanguage();
+        static const QRegularExpression fieldName(QStringLiteral("_|[a-z][A-Z]"));
+        const QStringList systemTitles = {"UserCode", "ClassID", "OverTime Pay Rate", "TimeCard Rules"};
+        for (const auto &form : G_TranslatableForms()) {
+            QStringList titles{form->windowTitle()};
+            for (const QTableView *grid : form->findChildren<QTableView *>()) {
+                for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
+                    titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+            }
+            for (const QString &title : std::as_const(titles)) {
+                if (!systemTitles.contains(title))
+                    QVERIFY2(!fieldName.match(title).hasMatch(), qPrintable(form->objectName() + QStringLiteral(": ") + title));
+            }
+        }
     }
 
     void enableAndClearControls()

@@ -5,6 +5,7 @@
 #include "operators.h"
 #include "passworddialog.h"
 #include "settings.h"
+#include "sqlhelpers.h"
 #include "testhome.h"
 
 #include <QCheckBox>
@@ -130,14 +131,47 @@ private slots:
         QCOMPARE(G_UserName, QStringLiteral("Admin")); // known by the new name only after the next login
     }
 
-    void passwordFieldsHoldSixCharacters()
+    // Names and passwords of any length are shown and kept whole, and an account whose
+    // password was set with blanks around it logs in and changes it like any other.
+    void longNamesAndPasswords()
     {
+        m_dm.reset();
+        m_home = std::make_unique<TestHome>();
+        m_dm = std::make_unique<TDM>();
+        QVERIFY(m_home->createDatabase(QStringLiteral(" Administrator "), QStringLiteral(" Secret77 ")));
+        QVERIFY(m_dm->connectTo(G_DBConnection));
+        TfrmLogin login;
+        login.show();
+        login.nameEdit()->setText(QStringLiteral("Administrator"));
+        login.passwordEdit()->setText(QStringLiteral("Secret77"));
+        QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+
         TfrmPassword dialog;
         dialog.show();
-        QTest::keyClicks(dialog.edit(3), QStringLiteral("12345678"));
-        QCOMPARE(dialog.edit(3)->text(), QStringLiteral("123456"));
-        for (int n = 1; n <= 4; ++n)
-            QCOMPARE(dialog.edit(n)->maxLength(), 6);
+        QCOMPARE(dialog.edit(1)->text(), QStringLiteral("Administrator")); // not cut
+        QTest::keyClicks(dialog.edit(2), QStringLiteral("Secret77"));
+        QTest::keyClicks(dialog.edit(3), QStringLiteral("LongerThanSix"));
+        QTest::keyClicks(dialog.edit(4), QStringLiteral("LongerThanSix"));
+        QCOMPARE(dialog.edit(3)->text(), QStringLiteral("LongerThanSix"));
+        QVERIFY(dialog.saveButton()->isDefault()); // Enter saves
+        QTest::keyClick(dialog.edit(4), Qt::Key_Return);
+        QCOMPARE(MessageBox::shown(), QStringList());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        bool valid = false;
+        QVERIFY(Operators(DM->con1()).verify(QStringLiteral("Administrator"), QStringLiteral("LongerThanSix"), &valid));
+        QVERIFY(valid); // the name is unchanged and the long password works
+        QCOMPARE(queryRows(QStringLiteral("select Username from LoginAdmin")), QStringList{"Administrator"});
+
+        // And a password longer than six characters can be changed again.
+        dialog.show();
+        dialog.edit(2)->setText(QStringLiteral("LongerThanSix"));
+        dialog.edit(3)->setText(QStringLiteral("Shorter"));
+        dialog.edit(4)->setText(QStringLiteral("Shorter"));
+        dialog.saveButton()->click();
+        QCOMPARE(MessageBox::shown(), QStringList());
+        QVERIFY(Operators(DM->con1()).verify(QStringLiteral("Administrator"), QStringLiteral(" Shorter "), &valid));
+        QVERIFY(valid);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "testhome.h"
 
+#include <QScreen>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -173,6 +174,23 @@ private slots:
         QCOMPARE(main->currentSection()->objectName(), QStringLiteral("frmRecords"));
         QCOMPARE(employees->text(), QStringLiteral("1"));
         QCOMPARE(records->text(), QStringLiteral("1"));
+    }
+
+    // The nominal size is the default and the least one (or the screen, when smaller); the
+    // window maximises and the current section grows with it.
+    void windowResizes()
+    {
+        auto main = start();
+        QVERIFY(main);
+        const QSize available = main->screen()->availableGeometry().size();
+        QCOMPARE(main->minimumSize(), QSize(900, 586).boundedTo(available));
+        QCOMPARE(main->size(), QSize(900, 586).boundedTo(available));
+        QVERIFY(main->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(main->maximumSize().width() > 2000);
+        const int before = main->currentSection()->width();
+        main->resize(1300, 900);
+        QTRY_COMPARE(main->width(), 1300);
+        QTRY_VERIFY(main->currentSection()->width() > before + 300);
     }
 
     void selectGridRowsWithShift()

@@ -40,7 +40,8 @@ private slots:
         QCOMPARE(G_IndexOfValue(QStringLiteral("2"), nullptr), -1);
     }
 
-    void departmentNamedLikeTheCompanyTakesItsEntry()
+    // One entry per row: names that differ only in letter case never merge.
+    void oneEntryPerRow()
     {
         TestHome home;
         TDM dm;
@@ -49,10 +50,19 @@ private slots:
         exec("insert into Dept (DeptName) values ('Sales')");
         exec("insert into Dept (DeptName) values ('MORLA')");
         QVERIFY(G_LoadDepartments());
-        QCOMPARE(G_DeptList.size(), 2);
-        QCOMPARE(G_DeptList.name(0), QStringLiteral("Morla"));
-        QCOMPARE(G_DeptList.value(0), QStringLiteral("2"));
-        QCOMPARE(G_DeptNameOf(QStringLiteral("0")), QStringLiteral("Morla")); // no entry holds 0 any more
+        QCOMPARE(G_DeptList.names(), (QStringList{"Morla", "Sales", "MORLA"}));
+        QCOMPARE(G_DeptList.value(0), QStringLiteral("0"));
+        QCOMPARE(G_DeptList.value(2), QStringLiteral("2"));
+        QCOMPARE(G_DeptNameOf(QStringLiteral("0")), QStringLiteral("Morla"));
+        QCOMPARE(G_DeptNameOf(QStringLiteral("2")), QStringLiteral("MORLA"));
+
+        exec("insert into Scheduled0 (ClassName,DefaultRules) values ('Day',0)");
+        exec("insert into Scheduled0 (ClassName,DefaultRules) values ('Main',1)");
+        exec("insert into Scheduled0 (ClassName,DefaultRules) values ('day',0)");
+        G_SalaryType = 0;
+        QVERIFY(G_LoadShifts());
+        QCOMPARE(G_ShiftList.names(), (QStringList{"Main", "Day", "day"}));
+        QCOMPARE(G_ShiftList.value(2), QStringLiteral("3"));
     }
 
     void shiftsDefaultFirstByTable()
@@ -62,7 +72,6 @@ private slots:
         QVERIFY(home.createAndConnect());
         exec("insert into Scheduled0 (ClassName,DefaultRules) values ('Day',0)");
         exec("insert into Scheduled0 (ClassName,DefaultRules) values ('Main',1)");
-        exec("insert into Scheduled0 (ClassName,DefaultRules) values ('day',0)");
         exec("insert into Scheduled1 (ClassName,DefaultRules) values ('Night',1)");
         G_SalaryType = 0;
         QVERIFY(G_LoadShifts());

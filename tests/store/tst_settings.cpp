@@ -3,14 +3,117 @@
 #include "settings.h"
 #include "testhome.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
+
+namespace {
+
+// Every key of section SYSCONTROL with the default its documentation gives; "<home>" stands
+// for the program folder.
+struct DocumentedDefault
+{
+    const char *name;
+    const char *value;
+    bool integer;
+};
+
+const DocumentedDefault keyDefaults[] = {
+    {"Language", "English", false},
+    {"DBConnection", "Provider=SQLite;Data Source=<home>VOX_Lite.db", false},
+    {"DateFormatList", "yyyy-MM-dd,yyyy/MM/dd", false},
+    {"DateFormat", "0", true},
+    {"SalarType", "0", true},
+    {"WeekStart", "0", true},
+    {"UserName", "", false},
+    {"ComName", "Morla", false},
+    {"NewVersion", "", false},
+    {"LngCr", "", false},
+    {"BlLog", "0", true},
+    {"FirRun", "0", true},
+    {"DisPassword", "0", true},
+    {"Restart", "0", true},
+    {"ExeName", "", false},
+    {"FrNewVersion", "0", true},
+    {"DBbackup", "", false},
+    {"DevConnectTimeout", "3000", true},
+    {"DevReadTimeout", "8000", true},
+    {"DevServerPort", "5010", true},
+    {"SearchBroadcast", "255.255.255.255", false},
+    {"SearchPort", "5050", true},
+    {"SearchLocalPort", "5060", true},
+    {"TerminalUser", "0", false},
+    {"TerminalPassword", "90417", false},
+    {"ExportFolder", "", false},
+};
+
+} // namespace
 
 class TestSettings : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // Each key reads as its documented default when the file is missing, when the section is
+    // empty, and when the key stands only in another section.
+    void documentedDefaults_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("integer");
+        QTest::addColumn<QByteArray>("file"); // empty: no file
+        for (const DocumentedDefault &key : keyDefaults) {
+            QTest::addRow("%s, no file", key.name) << key.name << key.value << key.integer << QByteArray();
+            QTest::addRow("%s, empty section", key.name) << key.name << key.value << key.integer << QByteArray("[SYSCONTROL]\n");
+            QTest::addRow("%s, other section", key.name)
+                << key.name << key.value << key.integer << (QByteArray("[SYSCONTROL]\n[Other]\n") + key.name + "=42\n");
+        }
+    }
+    void documentedDefaults()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(bool, integer);
+        QFETCH(QByteArray, file);
+        TestHome home;
+        if (!file.isEmpty())
+            home.writeFile(QStringLiteral("VOX_Lite.ini"), file);
+        value.replace(QStringLiteral("<home>"), G_AppPath);
+        const SettingInfo *row = nullptr;
+        for (const SettingInfo &info : settingTable()) {
+            if (settingName(info.key) == name)
+                row = &info;
+        }
+        QVERIFY2(row, "the key is missing from the program's table");
+        QCOMPARE(settingIsInteger(row->key), integer);
+        QCOMPARE(integer ? QString::number(G_ReadSettingInteger(row->key)) : G_ReadSettingText(row->key), value);
+        QCOMPARE(QFile::exists(G_IniPath()), !file.isEmpty()); // reading never creates the file
+    }
+
+    // A key the program knows must be documented above, with its default.
+    void everyKeyDocumented()
+    {
+        QStringList documented;
+        for (const DocumentedDefault &key : keyDefaults)
+            documented << QString::fromLatin1(key.name);
+        for (const SettingInfo &info : settingTable())
+            QVERIFY2(documented.contains(settingName(info.key)), qPrintable(settingName(info.key)));
+    }
+
+    void globalsFromAnEmptySection()
+    {
+        TestHome home;
+        home.writeFile(QStringLiteral("VOX_Lite.ini"), "[SYSCONTROL]\n");
+        G_SalaryType = G_WeekStart = G_DateFormatIndex = G_LogFlags = 9;
+        G_NewVersion = G_LngCreatePrefix = G_UserName = QStringLiteral("stale");
+        G_LoadSettings();
+        QCOMPARE(G_Language, QStringLiteral("English"));
+        QCOMPARE(G_DateFormatList, (QStringList{"yyyy-MM-dd", "yyyy/MM/dd"}));
+        QCOMPARE(G_CompanyName, QStringLiteral("Morla"));
+        QCOMPARE((QList<int>{G_SalaryType, G_WeekStart, G_DateFormatIndex, G_LogFlags}), (QList<int>{0, 0, 0, 0}));
+        QCOMPARE((QStringList{G_NewVersion, G_LngCreatePrefix, G_UserName}), (QStringList{"", "", ""}));
+    }
+
     void defaultsWhenFileIsMissing()
     {
         TestHome home;
@@ -33,7 +136,8 @@ private slots:
         QTest::newRow("integer") << int(SettingKey::DevReadTimeout) << "DevReadTimeout" << QVariant(8000);
         QTest::newRow("integer without a default") << int(SettingKey::SalarType) << "SalarType" << QVariant(0);
         QTest::newRow("text without a default") << int(SettingKey::UserName) << "UserName" << QVariant(QString());
-        QTest::newRow("last key") << int(LastSettingKey) << "TerminalPassword" << QVariant(QStringLiteral("90417"));
+        QTest::newRow("terminal password") << int(SettingKey::TerminalPassword) << "TerminalPassword" << QVariant(QStringLiteral("90417"));
+        QTest::newRow("last key") << int(LastSettingKey) << "ExportFolder" << QVariant(QString());
     }
     void keyTable()
     {

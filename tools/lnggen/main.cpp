@@ -10,7 +10,10 @@
 #include "idmoverwindow.h"
 #include "languagedefaults.h"
 #include "reportlayouts.h"
+#include "reportmessages.h"
 #include "restartwindow.h"
+#include "screentexts.h"
+#include "sheettexts.h"
 #include "translatableforms.h"
 #include "updatertexts.h"
 #include "upgradewindow.h"
@@ -59,10 +62,13 @@ int main(int argc, char *argv[])
     for (int i = 0; i < messages().size(); ++i)
         messageKeys.append({QStringLiteral("msg%1").arg(i), messages().at(i)});
     addSection(lines, SysMsg, messageKeys);
+    addSection(lines, G_ReportMessageSection, G_ReportMessageTexts());
     addSection(lines, DBUpgrade, upgradeTexts());
     addSection(lines, G_DeviceMsgSection, G_DeviceTextDefaults());
+    addSection(lines, G_ScreenTextSection, G_ScreenTextDefaults());
     addSection(lines, DBBackup, backupTexts());
     addSection(lines, G_AdminMsgSection, G_AdminTextDefaults());
+    addSection(lines, SheetTextSection, sheetTextDefaults());
     for (const auto &form : G_TranslatableForms())
         addSection(lines, form->objectName(), G_FormTexts(form.get()));
     // The updater's windows and messages.

@@ -1,0 +1,7 @@
+#include "scannerworkspace.h"
+
+ScannerWorkspace &ScannerWorkspace::shared()
+{
+    static ScannerWorkspace workspace;
+    return workspace;
+}
