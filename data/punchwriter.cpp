@@ -73,6 +73,9 @@ PunchWriter::PunchWriter(QSqlDatabase db, QString logPlace)
 
 PunchWriter::~PunchWriter()
 {
+    // One entry for all refused rows: err.log keeps only the last error of a place anyway.
+    if (!m_lastRefusal.isEmpty() && !m_logPlace.isEmpty())
+        G_WriteErrLog(m_logPlace, m_lastRefusal);
     for (const auto &[rows, statement] : m_nativeStatements)
         sqlite3_finalize(statement);
 }
@@ -102,11 +105,14 @@ sqlite3_stmt *PunchWriter::nativeStatementFor(int rows)
     return found->second;
 }
 
-bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId)
+bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, QString *error, bool *rowLevel)
 {
     sqlite3_stmt *statement = nativeStatementFor(static_cast<int>(punches.size()));
-    if (!statement)
+    if (!statement) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_native));
+        *rowLevel = false;
         return false;
+    }
     int at = 1;
     for (const PunchRow &punch : punches) {
         const QByteArray time = punch.checkTime.toDbText().toLatin1();
@@ -118,52 +124,82 @@ bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId)
         sqlite3_bind_int(statement, at++, punch.workCode);
         sqlite3_bind_int(statement, at++, punch.openDoor ? 1 : 0);
     }
-    const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+    const int stepped = sqlite3_step(statement);
     sqlite3_reset(statement);
-    return ok;
+    if (stepped == SQLITE_DONE)
+        return true;
+    *error = QString::fromUtf8(sqlite3_errmsg(m_native));
+    *rowLevel = (sqlite3_extended_errcode(m_native) & 0xFF) == SQLITE_CONSTRAINT;
+    return false;
 }
 
-bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId)
+bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId, QString *error, bool *rowLevel)
 {
     QSqlQuery &batch = statementFor(static_cast<int>(punches.size()));
     for (int row = 0; row < punches.size(); ++row) {
         for (int column = 0; column < ColumnCount; ++column)
             batch.bindValue(placeholder(row, column), columnValue(punches.at(row), sensorId, column));
     }
-    return batch.exec();
+    if (batch.exec())
+        return true;
+    *error = batch.lastError().text();
+    // Other engines give no portable code for it: every refusal is tried row by row there.
+    *rowLevel = true;
+    return false;
 }
 
-void PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally)
+bool PunchWriter::transactionLost() const
+{
+    return m_native && sqlite3_get_autocommit(m_native) != 0;
+}
+
+DbResult PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally)
 {
     if (punches.isEmpty())
-        return;
-    if (m_native ? writeNative(punches, sensorId) : writeQt(punches, sensorId)) {
+        return DbResult();
+    QString error;
+    bool rowLevel = false;
+    if (m_native ? writeNative(punches, sensorId, &error, &rowLevel) : writeQt(punches, sensorId, &error, &rowLevel)) {
         tally.stored += static_cast<int>(punches.size());
-        return;
+        return DbResult();
     }
-    // Something in the batch was refused: row by row, to keep every good punch.
-    for (const PunchRow &punch : punches)
-        writeOne(punch, sensorId, tally);
+    // Retrying a batch that failed for a lock or a full disk row by row would wait out the
+    // lock once per row, or go on without the transaction the database has dropped.
+    if (transactionLost())
+        return DbResult::failed(QStringLiteral("The database dropped the work in progress: ") + error);
+    if (!rowLevel)
+        return DbResult::failed(error);
+    // One of the rows was refused: row by row, to keep every good punch.
+    for (const PunchRow &punch : punches) {
+        const DbResult one = writeOne(punch, sensorId, tally);
+        if (!one)
+            return one;
+    }
+    return DbResult();
 }
 
-void PunchWriter::writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally)
+DbResult PunchWriter::writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally)
 {
     QSqlQuery &single = statementFor(1);
     for (int column = 0; column < ColumnCount; ++column)
         single.bindValue(placeholder(0, column), columnValue(punch, sensorId, column));
     if (single.exec()) {
         ++tally.stored;
-        return;
+        return DbResult();
     }
+    if (transactionLost())
+        return DbResult::failed(QStringLiteral("The database dropped the work in progress: ") + single.lastError().text());
     if (isDuplicateKeyError(single.lastError())) {
         ++tally.alreadyThere;
-        return;
+        return DbResult();
     }
+    const QString code = single.lastError().nativeErrorCode();
+    if (m_native && (code.toInt() & 0xFF) != SQLITE_CONSTRAINT)
+        return DbResult::failed(single.lastError());
     ++tally.refused;
-    if (m_logPlace.isEmpty())
-        return;
     QString text = single.lastError().text();
     for (int column = 0; column < ColumnCount; ++column)
         text += QLatin1Char(',') + single.boundValue(placeholder(0, column)).toString();
-    G_WriteErrLog(m_logPlace, text);
+    m_lastRefusal = text;
+    return DbResult();
 }
