@@ -52,3 +52,13 @@ int CommandLine::failed(const QString &problem) const
     m_err << prefix() << problem << Qt::endl;
     return Failed;
 }
+
+QString CommandLine::printable(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return shown;
+}

@@ -39,6 +39,10 @@ public:
     // Writes the problem; returns Failed.
     int failed(const QString &problem) const;
 
+    // Text that came from a terminal, a drive or the database, with every control
+    // character shown as '?', so that it cannot steer the operator's terminal.
+    static QString printable(const QString &text);
+
 private:
     QString prefix() const;
 

@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "database.h"
 #include "dm.h"
+#include "devicetexts.h"
 #include "dmdevice.h"
 #include "globallists.h"
 #include "language.h"
@@ -21,7 +22,7 @@ QString linkText(const TDeviceInfo &device)
     case 2:
         return QStringLiteral("Server LAN");
     default:
-        return QStringLiteral("LAN %1:%2").arg(device.set.ipAddress).arg(device.set.port);
+        return QStringLiteral("LAN %1:%2").arg(CommandLine::printable(device.set.ipAddress)).arg(device.set.port);
     }
 }
 
@@ -86,14 +87,14 @@ int DeviceCommand::add(const QStringList &arguments, QTextStream &out, QTextStre
     const DbResult added = Terminals(DM->con1()).add(terminal);
     if (!added)
         return parser.failed(added.isDuplicateKey() ? G_Msg(18) : added.message());
-    out << "Added terminal " << deviceNumber << " \"" << deviceName << "\"" << Qt::endl;
+    out << "Added terminal " << deviceNumber << " \"" << CommandLine::printable(deviceName) << "\"" << Qt::endl;
     return CommandLine::Done;
 }
 
 int DeviceCommand::list(QTextStream &out)
 {
     for (const auto &device : G_DeviceList)
-        out << device->set.deviceNumber << "\t" << device->set.name << "\t" << linkText(*device) << "\n";
+        out << device->set.deviceNumber << "\t" << CommandLine::printable(device->set.name) << "\t" << linkText(*device) << "\n";
     out.flush();
     return CommandLine::Done;
 }
@@ -112,20 +113,23 @@ int DeviceCommand::info(const QStringList &arguments, QTextStream &out, QTextStr
     DeviceCounts counts;
     if (!module.OpenComm(device) || !module.GetMachineType(device) || !module.GetCounts(device, counts)
         || !module.GetFirmware(device) || !module.GetSN(device)) {
-        err << device->set.name << ": " << (device->connected ? G_List(10).value(0) : G_Msg(1)) << Qt::endl;
+        const QString why = G_DeviceFailureText(*device);
+        err << CommandLine::printable(device->set.name) << ": " << (device->connected ? G_List(10).value(0) : G_Msg(1))
+            << (why.isEmpty() ? QString() : QStringLiteral(" (") + CommandLine::printable(why) + QLatin1Char(')')) << Qt::endl;
         module.CloseAll();
         return CommandLine::Failed;
     }
-    out << "Terminal:     " << device->set.deviceNumber << " \"" << device->set.name << "\" (" << linkText(*device) << ")\n"
-        << "MachineType:  " << device->machineType.text << "\n"
+    const auto shown = &CommandLine::printable;
+    out << "Terminal:     " << device->set.deviceNumber << " \"" << shown(device->set.name) << "\" (" << linkText(*device) << ")\n"
+        << "MachineType:  " << shown(device->machineType.text) << "\n"
         << "Employees:    " << counts.employees << "\n"
         << "Fingerprints: " << counts.fingerprints << "\n"
         << "Passwords:    " << counts.passwords << "\n"
         << "Cards:        " << counts.cards << "\n"
         << "All records:  " << counts.allRecords << "\n"
         << "New records:  " << counts.newRecords << "\n"
-        << "FirmVer:      " << device->para1.firmware << "\n"
-        << "SN:           " << device->sn.text << Qt::endl;
+        << "FirmVer:      " << shown(device->para1.firmware) << "\n"
+        << "SN:           " << shown(device->sn.text) << Qt::endl;
     module.CloseAll();
     return CommandLine::Done;
 }

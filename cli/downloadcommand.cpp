@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "database.h"
 #include "dm.h"
+#include "devicetexts.h"
 #include "dmdevice.h"
 #include "globallists.h"
 #include "language.h"
@@ -55,12 +56,14 @@ int DownloadCommand::run(const QStringList &arguments, QTextStream &out, QTextSt
         const bool opened = module.OpenComm(device);
         const bool ok = opened && module.TDownRecord(device, parser.isSet(all), &tally);
         anyFailed = anyFailed || !ok;
-        out << device->set.name << ":" << (ok ? success : fail);
+        const QString why = ok ? QString() : G_DeviceFailureText(*device);
+        out << CommandLine::printable(device->set.name) << ":" << (ok ? success : fail);
         if (!opened)
-            out << " (" << G_Msg(1) << ")";
+            out << " (" << G_Msg(1) << (why.isEmpty() ? QString() : QStringLiteral(": ") + why) << ")";
         else
             out << " (" << tally.stored << " stored, " << tally.alreadyThere << " already there"
-                << (tally.refused ? QStringLiteral(", %1 refused").arg(tally.refused) : QString()) << ")";
+                << (tally.refused ? QStringLiteral(", %1 refused").arg(tally.refused) : QString())
+                << (why.isEmpty() ? QString() : QStringLiteral("; ") + CommandLine::printable(why)) << ")";
         out << Qt::endl;
     }
     module.CloseAll();

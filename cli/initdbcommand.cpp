@@ -5,25 +5,15 @@
 #include "connectionstring.h"
 #include "databasecreator.h"
 #include "passwordhash.h"
+#include "privatefiles.h"
 #include "settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
-
-namespace {
-
-// One line of standard input, so a password need not stand on the command line where every
-// user of the computer can read it.
-QString readLine()
-{
-    QTextStream in(stdin);
-    return in.readLine();
-}
-
-} // namespace
 
 int InitDbCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
@@ -46,10 +36,19 @@ int InitDbCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     const QString operatorName = parser.value(adminOption).trimmed();
     const bool generated = !parser.isSet(passwordOption);
     QString password = generated ? generatePassword() : parser.value(passwordOption);
-    if (password == QLatin1String("-"))
-        password = readLine();
+    if (!generated && password == QLatin1String("-")) {
+        // From a pipe or the keyboard, so that the password never shows in the process list.
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return parser.failed(QStringLiteral("cannot read the password from standard input"));
+        password = QString::fromLocal8Bit(input.readLine());
+        while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
+            password.chop(1);
+        if (password.isEmpty())
+            return parser.failed(QStringLiteral("no password on standard input"));
+    }
     if (!target.isServer())
-        QDir().mkpath(QFileInfo(target.dataSource).path());
+        G_MakePrivateFolder(QFileInfo(target.dataSource).path());
     QString error;
     if (!createDatabaseOn(connection, operatorName, password, &error))
         return parser.failed(error);

@@ -38,9 +38,10 @@ int SearchCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
         QThread::msleep(20);
     }
     module.StartSearch(false);
+    const auto shown = &CommandLine::printable;
     for (const SearchResult &r : std::as_const(module.kbmSRdevice))
-        out << r.devId << "\t" << r.mac << "\t" << r.devType << "\t" << r.serson << "\t" << r.ip << "\t" << r.port << "\t" << r.sLanMode << "\t"
-            << r.firVer << "\n";
+        out << r.devId << "\t" << r.mac << "\t" << shown(r.devType) << "\t" << shown(r.serson) << "\t" << r.ip << "\t" << r.port << "\t"
+            << shown(r.sLanMode) << "\t" << shown(r.firVer) << "\n";
     out.flush();
     err << module.kbmSRdevice.size() << " terminal(s) answered" << Qt::endl;
     return CommandLine::Done;

@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "database.h"
 #include "dm.h"
+#include "devicetexts.h"
 #include "dmdevice.h"
 #include "language.h"
 
@@ -29,33 +30,49 @@ int UdiskCommand::run(const QStringList &arguments, QTextStream &out, QTextStrea
     G_LoadLanguage();
     TDMdevice module;
     const QStringList &words = G_List(10);
+    const auto shown = &CommandLine::printable;
     if (action == QLatin1String("export")) {
+        auto outcome = [&](bool ok) {
+            const QString &why = module.DiskError();
+            return words.value(ok ? 1 : 0) + (ok || why.isEmpty() ? QString() : QStringLiteral(" (") + shown(why) + QLatin1Char(')'));
+        };
         const bool users = module.ExportUsersToDisk(drive);
+        out << G_Msg(7) << ' ' << outcome(users) << "\n";
         const bool fingers = module.ExportFingersToDisk(drive);
-        out << G_Msg(7) << ' ' << words.value(users ? 1 : 0) << "\n" << G_Msg(8) << ' ' << words.value(fingers ? 1 : 0) << Qt::endl;
-        return users ? CommandLine::Done : CommandLine::Failed;
+        // No templates to write is the Part's "Fail" line, not a failure of the run.
+        const bool fingersFailed = !fingers && !module.NothingToExport();
+        out << G_Msg(8) << ' ' << outcome(fingers) << Qt::endl;
+        return users && !fingersFailed ? CommandLine::Done : CommandLine::Failed;
     }
     // Punches first, then for each pass employees before their templates.
     int imported = 0;
+    int failures = 0;
     auto importAll = [&](int pass, const char *kind, int message, const std::function<bool(const QString &)> &import) {
         QStringList files;
-        TDMdevice::ListDiskFiles(drive, files, pass, QString::fromLatin1(kind));
+        QStringList skipped;
+        TDMdevice::ListDiskFiles(drive, files, pass, QString::fromLatin1(kind), &skipped);
+        for (const QString &entry : std::as_const(skipped))
+            err << "punchctl udisk import: " << G_DeviceText(DeviceText::SkippedEntry) << ' ' << shown(entry) << Qt::endl;
         for (const QString &file : std::as_const(files)) {
             if (import(file)) {
-                out << G_Msg(message) << ':' << file << "\n";
+                out << G_Msg(message) << ':' << shown(file) << "\n";
                 ++imported;
             } else {
-                parser.failed(QStringLiteral("could not import ") + file);
+                parser.failed(QStringLiteral("could not import ") + shown(module.DiskError()));
+                ++failures;
             }
         }
     };
     for (int pass = 0; pass < 2; ++pass)
         importAll(pass, "kq", 9, [&](const QString &f) { return module.ImportRecordsFromDisk(f); });
     for (int pass = 0; pass < 2; ++pass) {
-        importAll(pass, "yg", 7, [&](const QString &f) { return module.ImportUsersFromDisk(f); });
+        importAll(pass, "yg", 7, [&](const QString &f) { return module.ImportUsersFromDisk(f, drive); });
         importAll(pass, "zw", 8, [&](const QString &f) { return module.ImportFingersFromDisk(f); });
     }
     out.flush();
-    err << imported << " file(s) imported" << Qt::endl;
-    return CommandLine::Done;
+    err << imported << " file(s) imported";
+    if (failures > 0)
+        err << ", " << failures << " failed";
+    err << Qt::endl;
+    return failures == 0 ? CommandLine::Done : CommandLine::Failed;
 }

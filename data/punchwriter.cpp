@@ -77,6 +77,9 @@ PunchWriter::PunchWriter(QSqlDatabase db, QString logPlace)
 
 PunchWriter::~PunchWriter()
 {
+    // One entry for all refused rows: err.log keeps only the last error of a place anyway.
+    if (!m_lastRefusal.isEmpty() && !m_logPlace.isEmpty())
+        G_WriteErrLog(m_logPlace, m_lastRefusal);
     for (const auto &[rows, statement] : m_nativeStatements)
         sqlite3_finalize(statement);
 }
@@ -106,11 +109,14 @@ sqlite3_stmt *PunchWriter::nativeStatementFor(int rows)
     return found->second;
 }
 
-bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, int *inserted)
+bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel)
 {
     sqlite3_stmt *statement = nativeStatementFor(static_cast<int>(punches.size()));
-    if (!statement)
+    if (!statement) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_native));
+        *rowLevel = false;
         return false;
+    }
     int at = 1;
     for (const PunchRow &punch : punches) {
         const QByteArray time = punch.checkTime.toDbText().toLatin1();
@@ -122,64 +128,84 @@ bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, i
         sqlite3_bind_int(statement, at++, punch.workCode);
         sqlite3_bind_int(statement, at++, punch.openDoor ? 1 : 0);
     }
-    const bool ok = sqlite3_step(statement) == SQLITE_DONE;
-    *inserted = ok ? sqlite3_changes(m_native) : 0;
+    const int stepped = sqlite3_step(statement);
+    *inserted = stepped == SQLITE_DONE ? sqlite3_changes(m_native) : 0;
     sqlite3_reset(statement);
-    return ok;
+    if (stepped == SQLITE_DONE)
+        return true;
+    *error = QString::fromUtf8(sqlite3_errmsg(m_native));
+    *rowLevel = (sqlite3_extended_errcode(m_native) & 0xFF) == SQLITE_CONSTRAINT;
+    return false;
 }
 
-bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted)
+bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel)
 {
     // Where a refused statement ends the transaction, the batch risks only its savepoint.
     std::optional<Transaction> savepoint;
-    if (SqlDialect::refusalEndsTransaction(m_db) && !savepoint.emplace(m_db).begun())
+    if (SqlDialect::refusalEndsTransaction(m_db) && !savepoint.emplace(m_db).begun()) {
+        *error = m_db.lastError().text();
+        *rowLevel = false;
         return false;
+    }
     QSqlQuery &batch = statementFor(static_cast<int>(punches.size()));
     for (int row = 0; row < punches.size(); ++row) {
         for (int column = 0; column < ColumnCount; ++column)
             batch.bindValue(placeholder(row, column), columnValue(punches.at(row), sensorId, column));
     }
-    if (!batch.exec())
+    if (batch.exec()) {
+        *inserted = batch.numRowsAffected();
+        if (!savepoint || savepoint->commit())
+            return true;
+        *error = m_db.lastError().text();
+        *rowLevel = false;
         return false;
-    *inserted = batch.numRowsAffected();
-    return !savepoint || savepoint->commit();
+    }
+    *error = batch.lastError().text();
+    // Other engines give no portable code for it: every refusal is tried row by row there.
+    *rowLevel = true;
+    return false;
 }
 
-void PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally)
+bool PunchWriter::transactionLost() const
+{
+    if (m_native)
+        return sqlite3_get_autocommit(m_native) != 0;
+    return G_ConnectionLost(m_db);
+}
+
+DbResult PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally)
 {
     if (punches.isEmpty())
-        return;
+        return DbResult();
     const int count = static_cast<int>(punches.size());
-    if (m_lost) {
-        tally.refused += count;
-        return;
-    }
+    QString error;
+    bool rowLevel = false;
     int inserted = 0;
-    if (m_native ? writeNative(punches, sensorId, &inserted) : writeQt(punches, sensorId, &inserted)) {
+    if (m_native ? writeNative(punches, sensorId, &inserted, &error, &rowLevel) : writeQt(punches, sensorId, &inserted, &error, &rowLevel)) {
         tally.stored += inserted;
         tally.alreadyThere += count - inserted;
-        return;
+        return DbResult();
     }
-    // Without its server nothing more can be stored: one log line, not one per punch.
-    if (G_ConnectionLost(m_db)) {
-        m_lost = true;
-        tally.refused += count;
-        if (!m_logPlace.isEmpty())
-            G_WriteErrLog(m_logPlace, m_db.lastError().text() + QLatin1Char(' ') + statementFor(count).lastError().text());
-        return;
+    // Retrying a batch that failed for a lock or a full disk row by row would wait out the
+    // lock once per row, or go on without the transaction the database has dropped.
+    if (transactionLost())
+        return DbResult::failed(QStringLiteral("The database dropped the work in progress: ") + error);
+    if (!rowLevel)
+        return DbResult::failed(error);
+    // One of the rows was refused: row by row, to keep every good punch.
+    for (const PunchRow &punch : punches) {
+        const DbResult one = writeOne(punch, sensorId, tally);
+        if (!one)
+            return one;
     }
-    // Something in the batch was refused: row by row, to keep every good punch.
-    for (const PunchRow &punch : punches)
-        writeOne(punch, sensorId, tally);
+    return DbResult();
 }
 
-void PunchWriter::writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally)
+DbResult PunchWriter::writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally)
 {
     std::optional<Transaction> savepoint;
-    if (SqlDialect::refusalEndsTransaction(m_db) && !savepoint.emplace(m_db).begun()) {
-        ++tally.refused;
-        return;
-    }
+    if (SqlDialect::refusalEndsTransaction(m_db) && !savepoint.emplace(m_db).begun())
+        return DbResult::failed(m_db.lastError());
     QSqlQuery &single = statementFor(1);
     for (int column = 0; column < ColumnCount; ++column)
         single.bindValue(placeholder(0, column), columnValue(punch, sensorId, column));
@@ -188,13 +214,17 @@ void PunchWriter::writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally
             ++tally.stored;
         else
             ++tally.alreadyThere;
-        return;
+        return DbResult();
     }
+    if (transactionLost())
+        return DbResult::failed(QStringLiteral("The database dropped the work in progress: ") + single.lastError().text());
+    const QString code = single.lastError().nativeErrorCode();
+    if (m_native && (code.toInt() & 0xFF) != SQLITE_CONSTRAINT)
+        return DbResult::failed(single.lastError());
     ++tally.refused;
-    if (m_logPlace.isEmpty())
-        return;
     QString text = single.lastError().text();
     for (int column = 0; column < ColumnCount; ++column)
         text += QLatin1Char(',') + single.boundValue(placeholder(0, column)).toString();
-    G_WriteErrLog(m_logPlace, text);
+    m_lastRefusal = text;
+    return DbResult();
 }

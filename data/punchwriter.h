@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbresult.h"
 #include "punchrow.h"
 
 #include <QList>
@@ -23,11 +24,17 @@ struct DownloadTally
 
 /**
  * Stores punches in Checkinout. A record the table already holds (every field the terminal
- * sent, and the terminal) counts as already there; any other refused row is counted as refused and
- * written to the error log under `logPlace` (unless it is empty). Rows go in several at a time,
- * with the engine's "insert unless already there"; a batch the database refuses is retried
- * row by row to sort the good rows from the bad. Runs inside the caller's Transaction, whose
- * commit decides whether the stored rows stay.
+ * sent, and the terminal) counts as already there; any other refused row is counted as
+ * refused, and the last of them is written to the error log under `logPlace` (unless it is
+ * empty) when the writer ends. Rows go in several at a time, with the engine's "insert
+ * unless already there"; a batch refused for one of its rows (a constraint) is retried row
+ * by row to sort the good rows from the bad.
+ *
+ * Runs inside the caller's Transaction, whose commit decides whether the stored rows stay.
+ * A refusal that is not about a row (a lock held by another program, a full disk, a
+ * read-only file, a server that went away) or one after which the database has dropped the
+ * caller's transaction makes write() fail at once: the caller must stop, as nothing it
+ * wrote is kept.
  */
 class PunchWriter
 {
@@ -37,22 +44,29 @@ public:
     PunchWriter(const PunchWriter &) = delete;
     PunchWriter &operator=(const PunchWriter &) = delete;
 
-    void write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally);
+    DbResult write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally);
+    // The database's words for the last refused row, followed by its values; empty when
+    // no row was refused.
+    const QString &lastRefusal() const { return m_lastRefusal; }
 
 private:
     // Over SQLite the rows go straight to its C interface: the general Qt path costs more
     // per row than the database itself, and downloads are bulk work.
-    // Each writes the batch in one statement and puts the number of new rows in *inserted.
-    bool writeNative(const QList<PunchRow> &punches, qint32 sensorId, int *inserted);
+    // Each writes the batch in one statement and puts the number of new rows in *inserted;
+    // on failure *error gets the database's words and *rowLevel whether a single row's
+    // values caused it.
+    bool writeNative(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel);
     sqlite3_stmt *nativeStatementFor(int rows);
-    bool writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted);
+    bool writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel);
     QSqlQuery &statementFor(int rows);
-    void writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally);
+    DbResult writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally);
+    // Whether the database still holds the caller's transaction open.
+    bool transactionLost() const;
 
     QSqlDatabase m_db;
     QString m_logPlace;
     sqlite3 *m_native = nullptr;
-    bool m_lost = false; // the server went away: every later row is refused untried
     std::map<int, sqlite3_stmt *> m_nativeStatements; // by the number of rows they insert
     std::map<int, QSqlQuery> m_statements;
+    QString m_lastRefusal; // for the error log, written once when the writer ends
 };

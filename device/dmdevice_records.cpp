@@ -34,7 +34,7 @@ bool TDMdevice::GetCounts(TDeviceInfo *device, DeviceCounts &counts)
         return false;
     const QByteArray &p = device->stat.replyPayload;
     if (p.size() < 18)
-        return false;
+        return failed(device, DeviceFailure::UnexpectedReply, QStringLiteral("TDMdevice.GetCounts"), QStringLiteral("%1 bytes of counters").arg(p.size()));
     int *fields[] = {&counts.employees, &counts.fingerprints, &counts.passwords, &counts.cards, &counts.allRecords, &counts.newRecords};
     for (int i = 0; i < 6; ++i)
         *fields[i] = static_cast<int>(G_GetBigEndian(p, i * 3, 3));
@@ -49,49 +49,72 @@ bool TDMdevice::ReadRecordBatch(TDeviceInfo *device, int mode, int count)
     return exchange(device, DeviceCommand::ReadRecordBatch, payload);
 }
 
+bool TDMdevice::takeRecordBatch(TDeviceInfo *device, int asked, qint32 answering, QSet<QByteArray> &seen)
+{
+    if (!endExchange(device))
+        return false;
+    const QByteArray &payload = device->stat.replyPayload;
+    const int n = payload.isEmpty() ? 0 : static_cast<quint8>(payload[0]);
+    const QString place = QStringLiteral("TDMdevice.TDownRecord");
+    // A terminal that stops delivering before its announced total would be asked forever.
+    if (n == 0)
+        return failed(device, DeviceFailure::UnexpectedReply, place, QStringLiteral("an empty batch before the announced total"));
+    if (n > asked || payload.size() != 1 + n * PunchRecord::Size)
+        return failed(device, DeviceFailure::UnexpectedReply, place,
+                      QStringLiteral("a batch of %1 records in %2 bytes for %3 asked").arg(n).arg(payload.size()).arg(asked));
+    if (device->stat.answeringNumber != answering)
+        return failed(device, DeviceFailure::UnexpectedReply, place,
+                      QStringLiteral("terminal %1 answered for terminal %2").arg(device->stat.answeringNumber).arg(answering));
+    // The frame carries no request number: an old or repeated reply shows only as a batch
+    // that came before. Taking it would leave the download one reply behind.
+    if (seen.contains(payload))
+        return failed(device, DeviceFailure::UnexpectedReply, place, QStringLiteral("a batch that came before"));
+    seen.insert(payload);
+    return true;
+}
+
 bool TDMdevice::TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally)
 {
     DownloadTally counted;
+    auto finish = [&](bool ok) {
+        if (tally)
+            *tally = counted;
+        return ok;
+    };
     DeviceCounts counts;
     // Without the counters nothing can be read, and nothing may be marked as read.
-    if (!GetCounts(device, counts)) {
-        if (tally)
-            *tally = counted;
-        return false;
-    }
+    if (!GetCounts(device, counts))
+        return finish(false);
     const int total = all ? counts.allRecords : counts.newRecords;
+    const qint32 answering = device->stat.answeringNumber;
+    const QString place = QStringLiteral("TDMdevice.TDownRecord");
 
     Transaction transaction(DM->con1());
-    if (!databaseDid(transaction.begun(), "TDMdevice.TDownRecord")) {
-        if (tally)
-            *tally = counted;
-        return false;
-    }
+    if (const DbResult &begun = transaction.begun(); !begun)
+        return finish(failed(device, DeviceFailure::Database, place, begun.message()));
     bool complete = true;
+    bool databaseDropped = false;
     {
-        PunchWriter writer(DM->con1(), QStringLiteral("TDMdevice.TDownRecord"));
+        PunchWriter writer(DM->con1(), place);
+        int asked = 0;
         auto askBatch = [&](int done) {
+            asked = qMin(total - done, RecordsPerBatch);
             QByteArray request(2, '\0');
             request[0] = static_cast<char>(done == 0 ? (all ? 1 : 2) : 0);
-            request[1] = static_cast<char>(qMin(total - done, RecordsPerBatch));
+            request[1] = static_cast<char>(asked);
             beginExchange(device, DeviceCommand::ReadRecordBatch, request);
         };
+        QSet<QByteArray> seen;
         int done = 0;
         if (total > 0)
             askBatch(0);
         while (done < total) {
-            if (!endExchange(device)) {
+            if (!takeRecordBatch(device, asked, answering, seen)) {
                 complete = false;
                 break;
             }
             const QByteArray payload = device->stat.replyPayload;
-            const int announced = payload.isEmpty() ? 0 : static_cast<quint8>(payload[0]);
-            const int n = qMin(announced, static_cast<int>((payload.size() - 1) / PunchRecord::Size));
-            // A terminal that stops delivering before its announced total would be asked forever.
-            if (n <= 0) {
-                complete = false;
-                break;
-            }
+            const int n = static_cast<quint8>(payload[0]);
             // The next batch is asked for before this one is stored, so that the terminal
             // prepares it while the database works.
             if (done + n < total)
@@ -100,25 +123,39 @@ bool TDMdevice::TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally)
             punches.reserve(n);
             for (int k = 0; k < n; ++k)
                 punches << PunchRecord::decode(payload, 1 + PunchRecord::Size * k);
-            writer.write(punches, device->stat.answeringNumber, counted);
+            if (const DbResult written = writer.write(punches, answering, counted); !written) {
+                failed(device, DeviceFailure::Database, place, written.message());
+                complete = false;
+                databaseDropped = true;
+                break;
+            }
             for (int k = 0; k < n; ++k)
                 progress(++done, total);
         }
     }
-    // The punches must be safe on disk before the terminal is told they were read.
-    const DbResult committed = transaction.commit();
-    const bool saved = committed.ok();
-    if (!saved) {
-        G_WriteErrLog(QStringLiteral("TDMdevice.TDownRecord"), committed.message());
-        counted.refused += counted.stored;
-        counted.stored = 0;
+    // What arrived before a terminal failed stays stored; the terminal keeps it as new,
+    // so the next download counts it as already there. The punches must be safe on disk
+    // before the terminal is told they were read.
+    const DbResult committed = databaseDropped ? DbResult::failed(QString()) : transaction.commit();
+    if (!committed) {
+        transaction.rollback();
+        counted.stored = 0; // nothing of this download stays in the database
+        counted.refused = 0;
+        if (!databaseDropped)
+            failed(device, DeviceFailure::Database, place, committed.message());
+        return finish(false);
     }
-    if (tally)
-        *tally = counted;
-    const bool ok = complete && saved && counted.refused == 0;
-    if (ok && !all)
+    if (!complete)
+        return finish(false);
+    if (counted.refused > 0) {
+        // The refused rows themselves are in the error log already.
+        device->failure = DeviceFailure::Database;
+        device->failureDetail = QStringLiteral("%1 record(s) refused").arg(counted.refused);
+    }
+    const bool whole = counted.refused == 0 && counted.stored + counted.alreadyThere == total;
+    if (whole && !all)
         ClearRecords(device, 1);
-    return ok;
+    return finish(whole);
 }
 
 bool TDMdevice::ClearRecords(TDeviceInfo *device, int mode)
@@ -157,7 +194,7 @@ bool TDMdevice::GetFirmware(TDeviceInfo *device)
         return false;
     const QByteArray &p = device->stat.replyPayload;
     if (p.size() < 16)
-        return false;
+        return failed(device, DeviceFailure::UnexpectedReply, QStringLiteral("TDMdevice.GetFirmware"), QStringLiteral("%1 bytes of firmware").arg(p.size()));
     device->para1.firmware = characters(p.left(8));
     device->para1.extra = characters(p.mid(8, 3));
     for (int i = 0; i < 5; ++i)
@@ -183,8 +220,11 @@ bool TDMdevice::GetNetPara(TDeviceInfo *device)
 {
     if (device->net.fetched)
         return true;
-    if (!exchange(device, DeviceCommand::GetNetPara) || device->stat.replyPayload.size() < 27)
+    if (!exchange(device, DeviceCommand::GetNetPara))
         return false;
+    if (device->stat.replyPayload.size() < 27)
+        return failed(device, DeviceFailure::UnexpectedReply, QStringLiteral("TDMdevice.GetNetPara"),
+                      QStringLiteral("%1 bytes of network block").arg(device->stat.replyPayload.size()));
     device->net.bytes = device->stat.replyPayload.left(27);
     device->net.fetched = true;
     return true;

@@ -5,6 +5,7 @@
 #include "bytefields.h"
 #include "frame.h"
 #include "settings.h"
+#include "textfield.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -20,10 +21,9 @@ constexpr int PollMs = 100;
 
 void putText(QByteArray &payload, int at, int fieldSize, const QString &text)
 {
-    // Each text keeps its zero byte inside its field.
-    QByteArray field;
-    G_TextToBytes(text.left(fieldSize - 1), field, 0, 3);
-    payload.replace(at, qMin<int>(field.size(), fieldSize), field.left(fieldSize));
+    // Each text keeps its zero byte inside its field; an empty one is two zero bytes.
+    const QByteArray field = text.isEmpty() ? QByteArray(2, '\0') : TextField::codePage(text, fieldSize - 1) + '\0';
+    payload.replace(at, field.size(), field);
 }
 
 } // namespace
@@ -93,29 +93,43 @@ void TDMdevice::ParseSearchReply(const QByteArray &datagram)
     emit searchResultsChanged();
 }
 
-void TDMdevice::FillNetPayload(QByteArray &payload, const SearchResult &row)
+bool TDMdevice::FillNetPayload(QByteArray &payload, const SearchResult &row)
 {
     if (payload.size() < NetPayloadSize)
         payload.resize(NetPayloadSize, '\0');
-    G_TextToBytes(row.ip, payload, 0, 1);
-    G_TextToBytes(row.mask, payload, 4, 1);
-    G_TextToBytes(row.gate, payload, 8, 1);
-    G_TextToBytes(row.mac, payload, 12, 2);
-    G_TextToBytes(row.serverIp, payload, 18, 1);
+    // A part that is not a number would leave zeros in the field and make the terminal
+    // unreachable.
+    const struct
+    {
+        const QString &text;
+        int at;
+        int size;
+        int kind;
+    } fields[] = {{row.ip, 0, 4, 1}, {row.mask, 4, 4, 1}, {row.gate, 8, 4, 1}, {row.mac, 12, 6, 2}, {row.serverIp, 18, 4, 1}};
+    bool whole = true;
+    for (const auto &field : fields) {
+        QByteArray bytes;
+        if (G_TextToBytes(field.text, bytes, 0, field.kind) != 0 || bytes.size() != field.size)
+            whole = false;
+        else
+            payload.replace(field.at, field.size, bytes);
+    }
     G_PutBigEndian(payload, 22, 2, static_cast<quint32>(row.port));
     payload[24] = static_cast<char>(row.lanMode);
     G_PutBigEndian(payload, 25, 4, static_cast<quint32>(row.devId));
     payload.replace(29, 5, QByteArray(5, '\0'));
     payload.resize(NetPayloadSize);
+    return whole && row.port >= 0 && row.port <= 0xFFFF;
 }
 
 int TDMdevice::SetNetByUdp(const SearchResult &row, const QString &user, const QString &password)
 {
     if (!searchIsOn())
         return 0;
-    m_searchTag = 1;
     QByteArray payload(NetPayloadSize, '\0');
-    FillNetPayload(payload, row);
+    if (!FillNetPayload(payload, row))
+        return 0;
+    m_searchTag = 1;
     putText(payload, 34, 11, user);
     putText(payload, 45, 12, password);
     const QByteArray request = buildRequest(0, DeviceCommand::SetNetByUdp, payload);

@@ -3,13 +3,26 @@
 #include "apppath.h"
 #include "bytefields.h"
 #include "frame.h"
+#include "privatefiles.h"
 #include "punchrecord.h"
 #include "removabledrives.h"
+#include "textfield.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QVariant>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,20 +32,44 @@ constexpr quint32 none4 = 0xFFFFFFFF;
 constexpr int DiskPunchSize = 14;
 constexpr int DiskTemplateSize = 344;
 
-// Copies a drive file to its fixed working copy below the program folder.
-QString workingCopy(const QString &path, const QString &name)
+QString systemError(const QString &path)
 {
-    const QString folder = G_AppPath + QStringLiteral("Temp/");
-    QDir().mkpath(folder);
-    const QString copy = folder + name;
-    QFile::remove(copy);
-    return QFile::copy(path, copy) ? copy : QString();
+    return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-QByteArray readAll(const QString &path)
+// Reads a drive file without following a link and without waiting on a pipe: a drive may
+// carry entries that point at the PC's own files or never end.
+bool readPlainFile(const QString &path, QByteArray *bytes, QString *error)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError(path);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *error = path + QStringLiteral(": not a plain file");
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// An entry that is neither a plain file nor a folder: a link, a device, a pipe.
+bool isOddEntry(const QFileInfo &entry)
+{
+    return entry.isSymLink() || (entry.exists() && !entry.isFile() && !entry.isDir());
 }
 
 QByteArray bigEndian(quint32 value, int count)
@@ -94,15 +131,6 @@ TerminalUser decodeUser(const QByteArray &bytes, int at, UserFormat format)
     return u;
 }
 
-// The UTF-8 name of the long record: at most 63 bytes, cut at a whole character.
-QByteArray utf8Name(const QString &name)
-{
-    QString text = name;
-    while (text.toUtf8().size() > 63)
-        text.chop(text.back().isLowSurrogate() ? 2 : 1);
-    return text.toUtf8();
-}
-
 struct UserRecords
 {
     QByteArray long82;
@@ -136,44 +164,112 @@ UserRecords encodeUser(const QSqlRecord &row)
         return bytes;
     };
 
+    // Each name is cut to its field at a whole character: a name that ran over would move
+    // every byte after it and break the fixed record.
     UserRecords r;
-    QByteArray wideName;
-    G_TextToBytes(name.left(10), wideName, 0, 0);
-    wideName = wideName.left(20).leftJustified(20, '\0');
+    const QByteArray wideName = TextField::utf16(name, 10).leftJustified(20, '\0');
     r.wide39 = number + bigEndian(hasPassword ? static_cast<quint32>(password) : none4, 4) + bigEndian(card, 4) + wideName + tail(0);
 
     const QByteArray password3 = bigEndian(hasPassword ? static_cast<quint32>(password) & 0xFFFFFF : none3, 3);
-    r.long82 = number + password3 + bigEndian(card, 4) + (utf8Name(name) + '\0').leftJustified(64, '\0') + tail(char(0xFC));
+    r.long82 = number + password3 + bigEndian(card, 4) + TextField::utf8(name, 63).leftJustified(64, '\0') + tail(char(0xFC));
 
-    QByteArray shortName;
-    G_TextToBytes(name.left(10), shortName, 0, 5);
-    r.short28 = r.long82.left(12) + shortName.leftJustified(10, '\0') + tail(char(0xF9));
+    r.short28 = r.long82.left(12) + TextField::codePage(name, 10).leftJustified(10, '\0') + tail(char(0xF9));
     return r;
 }
 
-// Deletes a file of the drive (found without regard to case) and opens it anew.
-bool recreate(QFile &file, const QString &root, const QString &relative)
+// The files of one export: each is written beside its final name and takes its place
+// only when every file of the set was written whole.
+class ExportFiles
 {
-    const QString existing = G_PathIgnoringCase(root, relative);
-    if (QFileInfo::exists(existing))
-        QFile::remove(existing);
-    file.setFileName(existing);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
+public:
+    bool open(const QString &root, const QStringList &relatives, QString *error)
+    {
+        const QString folder = G_PathIgnoringCase(root, driveFolder);
+        if (QFileInfo(folder).isSymLink() || (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())) {
+            *error = folder + QStringLiteral(": not a folder on the drive");
+            return false;
+        }
+        for (const QString &relative : relatives) {
+            const QString path = G_PathIgnoringCase(root, relative);
+            // A link in the way is removed, never written through.
+            if (isOddEntry(QFileInfo(path)) && !QFile::remove(path)) {
+                *error = path + QStringLiteral(": cannot replace it");
+                return false;
+            }
+            auto file = std::make_unique<QSaveFile>(path);
+            if (!file->open(QIODevice::WriteOnly)) {
+                *error = path + QStringLiteral(": ") + file->errorString();
+                return false;
+            }
+            m_files.push_back(std::move(file));
+        }
+        return true;
+    }
+
+    bool write(int index, const QByteArray &bytes)
+    {
+        QSaveFile &file = *m_files.at(static_cast<size_t>(index));
+        if (file.write(bytes) == bytes.size())
+            return true;
+        m_failed = file.fileName() + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+
+    bool commit(QString *error)
+    {
+        // Buffered bytes meet a full drive only here: every file is flushed before the
+        // first one replaces its old version.
+        for (const auto &file : m_files) {
+            if (m_failed.isEmpty() && !file->flush())
+                m_failed = file->fileName() + QStringLiteral(": ") + file->errorString();
+        }
+        if (!m_failed.isEmpty()) {
+            *error = m_failed;
+            for (const auto &file : m_files)
+                file->cancelWriting();
+            return false;
+        }
+        for (const auto &file : m_files) {
+            if (!file->commit()) {
+                *error = file->fileName() + QStringLiteral(": ") + file->errorString();
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSaveFile>> m_files;
+    QString m_failed;
+};
 
 } // namespace
 
-void FlashDriveFiles::list(const QString &root, QStringList &list, int pass, const QString &kind)
+void FlashDriveFiles::list(const QString &root, QStringList &list, int pass, const QString &kind, QStringList *skipped)
 {
     QString base = root;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
+    auto skip = [skipped](const QString &path) {
+        if (skipped)
+            *skipped << path;
+    };
     if (pass == 0) {
         const QString folder = G_PathIgnoringCase(base, driveFolder);
+        const QFileInfo folderInfo(folder);
+        if (isOddEntry(folderInfo)) {
+            skip(folder);
+            return;
+        }
         const QDir dir(folder);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-            if (name.contains(kind, Qt::CaseInsensitive))
-                list << folder + QLatin1Char('/') + name;
+        const QDir::Filters every = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        for (const QFileInfo &entry : dir.entryInfoList(every, QDir::Unsorted)) {
+            if (!entry.fileName().contains(kind, Qt::CaseInsensitive))
+                continue;
+            if (isOddEntry(entry))
+                skip(entry.filePath());
+            else if (entry.isFile())
+                list << folder + QLatin1Char('/') + entry.fileName();
         }
         return;
     }
@@ -183,28 +279,42 @@ void FlashDriveFiles::list(const QString &root, QStringList &list, int pass, con
     for (const QFileInfo &entry : QDir(base).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         bool number = false;
         entry.fileName().toLongLong(&number);
-        if (!number || entry.fileName().size() > 10 || entry.isSymLink())
+        if (!number || entry.fileName().size() > 10)
             continue;
+        if (entry.isSymLink()) {
+            skip(entry.filePath());
+            continue;
+        }
         for (const QString &name : names) {
             const QString path = G_PathIgnoringCase(entry.absoluteFilePath(), name);
-            if (QFileInfo(path).isFile())
+            const QFileInfo file(path);
+            if (isOddEntry(file))
+                skip(path);
+            else if (file.isFile())
                 list << path;
         }
     }
 }
 
-bool FlashDriveFiles::readWorkingCopy(const QString &path, const QString &name, QByteArray *bytes)
+bool FlashDriveFiles::readWorkingCopy(const QString &path, const QString &name, QByteArray *bytes, QString *error)
 {
-    const QString copy = workingCopy(path, name);
-    if (copy.isEmpty())
+    if (!readPlainFile(path, bytes, error))
         return false;
-    *bytes = readAll(copy);
+    const QString folder = G_AppPath + QStringLiteral("Temp/");
+    const QString copy = folder + name;
+    QFile::remove(copy);
+    QFile file(copy);
+    if (!G_MakePrivateFolder(folder) || !G_CreatePrivateFile(copy) || !file.open(QIODevice::WriteOnly)
+        || file.write(*bytes) != bytes->size() || !file.flush()) {
+        *error = copy + QStringLiteral(": ") + (file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
     return true;
 }
 
-QList<TerminalUser> FlashDriveFiles::decodeUsers(const QByteArray &bytes, const QString &path)
+QList<TerminalUser> FlashDriveFiles::decodeUsers(const QByteArray &bytes, const QString &pathBelowRoot)
 {
-    const UserFormat format = formatOf(path);
+    const UserFormat format = formatOf(pathBelowRoot);
     const int size = recordSize(format);
     const int header = format == UserFormat::Long82 ? 6 : 3;
     const int total = bytes.size() > header ? (static_cast<int>(bytes.size()) - header) / size : 0;
@@ -262,29 +372,24 @@ int FlashDriveFiles::terminalNumberOf(const QString &path)
     return upper.mid(slash + 1, name - slash - 1).toInt();
 }
 
-bool FlashDriveFiles::writeUsers(const QString &root, const QList<QSqlRecord> &rows, const Progress &progress)
+bool FlashDriveFiles::writeUsers(const QString &root, const QList<QSqlRecord> &rows, const Progress &progress, QString *error)
 {
-    QDir().mkpath(G_PathIgnoringCase(root, driveFolder));
-    QFile wide;
-    QFile full;
-    QFile brief;
-    if (!recreate(wide, root, QStringLiteral("bak.yg5")) || !recreate(full, root, driveFolder + QStringLiteral("/YG"))
-        || !recreate(brief, root, QStringLiteral("bak.yg2")))
+    enum { Wide, Full, Brief };
+    ExportFiles files;
+    if (!files.open(root, {QStringLiteral("bak.yg5"), driveFolder + QStringLiteral("/YG"), QStringLiteral("bak.yg2")}, error))
         return false;
     const QByteArray count = bigEndian(static_cast<quint32>(rows.size()), 3);
-    full.write(QByteArray("\xA5\x01\x25", 3));
-    bool ok = full.write(count) == 3 && wide.write(count) == 3 && brief.write(count) == 3;
+    bool ok = files.write(Full, QByteArray("\xA5\x01\x25", 3) + count) && files.write(Wide, count) && files.write(Brief, count);
     for (int i = 0; i < rows.size() && ok; ++i) {
         const UserRecords records = encodeUser(rows.at(i));
-        ok = wide.write(records.wide39) == 39 && full.write(records.long82) == 82 && brief.write(records.short28) == 28;
+        ok = files.write(Wide, records.wide39) && files.write(Full, records.long82) && files.write(Brief, records.short28);
         if (progress)
             progress(i + 1, static_cast<int>(rows.size()));
     }
-    // A failed write stops quietly, as a full drive would; what is written stays.
-    return true;
+    return files.commit(error);
 }
 
-bool FlashDriveFiles::writeTemplates(const QString &root, const QList<StoredTemplate> &templates, const Progress &progress)
+bool FlashDriveFiles::writeTemplates(const QString &root, const QList<StoredTemplate> &templates, const Progress &progress, QString *error)
 {
     QList<QByteArray> records;
     for (const StoredTemplate &stored : templates) {
@@ -293,19 +398,18 @@ bool FlashDriveFiles::writeTemplates(const QString &root, const QList<StoredTemp
         records << userNumberBytes(ok ? userCode : 0) + QByteArray(1, static_cast<char>(stored.print.finger))
                 + stored.print.data.left(TemplateSize).leftJustified(TemplateSize, '\0');
     }
-    QDir().mkpath(G_PathIgnoringCase(root, driveFolder));
-    QFile files[3];
-    const QString names[3] = {QStringLiteral("bak.zw"), driveFolder + QStringLiteral("/zw"), QStringLiteral("bak.zw2")};
-    for (int f = 0; f < 3; ++f) {
-        if (!recreate(files[f], root, names[f]))
-            return false;
-        files[f].write(bigEndian(static_cast<quint32>(records.size()), 3));
-    }
-    for (int i = 0; i < records.size(); ++i) {
-        for (QFile &file : files)
-            file.write(records.at(i));
+    ExportFiles files;
+    if (!files.open(root, {QStringLiteral("bak.zw"), driveFolder + QStringLiteral("/zw"), QStringLiteral("bak.zw2")}, error))
+        return false;
+    const QByteArray count = bigEndian(static_cast<quint32>(records.size()), 3);
+    bool ok = true;
+    for (int f = 0; f < 3 && ok; ++f)
+        ok = files.write(f, count);
+    for (int i = 0; i < records.size() && ok; ++i) {
+        for (int f = 0; f < 3 && ok; ++f)
+            ok = files.write(f, records.at(i));
         if (progress)
             progress(i + 1, static_cast<int>(records.size()));
     }
-    return true;
+    return files.commit(error);
 }

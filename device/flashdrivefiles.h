@@ -31,16 +31,17 @@ public:
     };
 
     // Adds the paths of the files of one kind found in one pass (0: the drive's own
-    // folder, 1: numbered folders).
-    static void list(const QString &root, QStringList &list, int pass, const QString &kind);
+    // folder, 1: numbered folders). Only plain files inside the drive's folders are
+    // listed; links, devices and pipes that match go to *skipped.
+    static void list(const QString &root, QStringList &list, int pass, const QString &kind, QStringList *skipped = nullptr);
 
-    // Copies the drive file to Temp/<name> and reads the copy. Returns false when the
-    // file cannot be copied.
-    static bool readWorkingCopy(const QString &path, const QString &name, QByteArray *bytes);
+    // Reads the drive file, which must be a plain file and no link, and keeps a copy in
+    // Temp/<name> below the program folder. Returns false with *error set when it cannot.
+    static bool readWorkingCopy(const QString &path, const QString &name, QByteArray *bytes, QString *error);
 
-    // The employees of a user file, its format chosen by the path (YG5, YG2, else the
-    // long format). A trailing partial record is ignored.
-    static QList<TerminalUser> decodeUsers(const QByteArray &bytes, const QString &path);
+    // The employees of a user file, its format chosen by its path below the drive's root
+    // (YG5, YG2, else the long format). A trailing partial record is ignored.
+    static QList<TerminalUser> decodeUsers(const QByteArray &bytes, const QString &pathBelowRoot);
     // The templates of a template file.
     static QList<DiskTemplate> decodeTemplates(const QByteArray &bytes);
     // The punches of a punch-record file.
@@ -50,10 +51,11 @@ public:
 
     /**
      * Writes the three employee files for `employees` (rows with every userinfo column).
-     * Returns false, writing nothing, when a file cannot be created; a write that fails
-     * later stops the writing quietly, as a full drive would, and what is written stays.
+     * Each file is written beside its final name and takes the place of the old one only
+     * when all three are whole: on a full or read-only drive the old files stay, and the
+     * result is false with *error set.
      */
-    static bool writeUsers(const QString &root, const QList<QSqlRecord> &employees, const Progress &progress);
-    // Writes the three identical template files. False when a file cannot be created.
-    static bool writeTemplates(const QString &root, const QList<StoredTemplate> &templates, const Progress &progress);
+    static bool writeUsers(const QString &root, const QList<QSqlRecord> &employees, const Progress &progress, QString *error);
+    // Writes the three identical template files, in the same way.
+    static bool writeTemplates(const QString &root, const QList<StoredTemplate> &templates, const Progress &progress, QString *error);
 };

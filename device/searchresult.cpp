@@ -3,6 +3,7 @@
 #include "bytefields.h"
 #include "frame.h"
 #include "language.h"
+#include "textfield.h"
 
 std::optional<SearchResult> SearchResult::parse(const QByteArray &datagram)
 {
@@ -29,9 +30,8 @@ QByteArray SearchResult::encode() const
 {
     QByteArray payload(63, '\0');
     auto text = [&payload](const QString &value, int at, int size) {
-        QByteArray field;
-        G_TextToBytes(value, field, 0, 5);
-        payload.replace(at - 9, qMin<int>(field.size(), size), field.left(size));
+        const QByteArray field = TextField::codePage(value, size);
+        payload.replace(at - 9, field.size(), field);
     };
     text(devType, 9, 10);
     text(serson, 19, 16);

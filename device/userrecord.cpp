@@ -2,6 +2,7 @@
 
 #include "bytefields.h"
 #include "frame.h"
+#include "textfield.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ std::optional<QByteArray> UserRecord::encode() const
     G_PutBigEndian(bytes, 5, 3, passwordField);
 
     quint32 cardField = noCard;
-    if (!cardNumber.trimmed().isEmpty()) {
+    // "-1" is how the employee screen writes "no card", as an empty text is.
+    if (!cardNumber.trimmed().isEmpty() && cardNumber.trimmed() != QLatin1String("-1")) {
         bool ok = false;
         const qlonglong value = cardNumber.trimmed().toLongLong(&ok, 10);
         if (!ok || value < 0 || value > 0xFFFFFFFFLL)
@@ -64,9 +66,7 @@ std::optional<QByteArray> UserRecord::encode() const
     G_PutBigEndian(bytes, 8, 4, cardField);
 
     // The name field holds 10 UTF-16 units, with a zero unit after a shorter name.
-    QByteArray nameField;
-    G_TextToBytes(name.left(NameUnits), nameField, 0, 0);
-    nameField.truncate(NameUnits * 2);
+    const QByteArray nameField = TextField::utf16(name, NameUnits);
     bytes.replace(12, nameField.size(), nameField);
     G_PutBigEndian(bytes, 32, 1, static_cast<quint32>(deptId));
     G_PutBigEndian(bytes, 33, 1, static_cast<quint32>(groupId));

@@ -25,6 +25,6 @@ struct UserRecord
 
     static UserRecord decode(const QByteArray &bytes, int offset);
     // Returns nothing when the password is not a number of at most 6 digits below 2^20,
-    // or the card number is not a number that fits 32 bits.
+    // or the card number is not a number that fits 32 bits ("-1" and empty are no card).
     std::optional<QByteArray> encode() const;
 };

@@ -2,6 +2,7 @@
 
 #include "apppath.h"
 #include "datehelpers.h"
+#include "devicetexts.h"
 #include "dm.h"
 #include "dmdevice.h"
 #include "formtranslator.h"
@@ -15,6 +16,7 @@
 #include "removabledrives.h"
 #include "sectionhost.h"
 #include "srdevice.h"
+#include "terminalbusy.h"
 #include "terminals.h"
 #include "unitinfo.h"
 
@@ -30,6 +32,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -320,17 +324,26 @@ void TfrmDevices::RunAction(int tag)
     }
     const QString fail = G_List(10).value(0);
     const QString success = G_List(10).value(1);
+    auto because = [](const QString &why) { return why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'); };
     for (const int id : std::as_const(checkedIds)) {
         TDeviceInfo *device = G_FindDevice(QString::number(id), FindById);
         if (!device)
             continue;
         const QString name = device->set.name;
-        if (tag >= 11 && (!DMdevice || !DMdevice->OpenComm(device))) {
-            AddLine(name + QLatin1Char(':') + fail);
+        bool opened = true;
+        if (tag >= 11) {
+            const TerminalBusy busy;
+            opened = DMdevice && DMdevice->OpenComm(device);
+        }
+        if (!opened) {
+            AddLine(name + QLatin1Char(':') + fail + because(G_DeviceFailureText(*device)));
             continue;
         }
-        const bool ok = runOn(tag, device);
-        AddLine(name + QLatin1Char(':') + (ok ? success : fail));
+        QString detail;
+        const bool ok = runOn(tag, device, &detail);
+        if (!ok && detail.isEmpty() && tag >= 11)
+            detail = G_DeviceFailureText(*device);
+        AddLine(name + QLatin1Char(':') + (ok ? success : fail) + because(detail));
     }
     switch (tag) {
     case 2:
@@ -348,8 +361,12 @@ void TfrmDevices::RunAction(int tag)
     }
 }
 
-bool TfrmDevices::runOn(int tag, TDeviceInfo *device)
+bool TfrmDevices::runOn(int tag, TDeviceInfo *device, QString *detail)
 {
+    // Dialogs wait for the operator; only the work with a terminal shows the busy cursor.
+    std::optional<TerminalBusy> busy;
+    if (tag >= 102 && tag <= 109)
+        busy.emplace();
     switch (tag) {
     case 1:
         return deviceDialog()->editDevice(device->id);
@@ -370,8 +387,16 @@ bool TfrmDevices::runOn(int tag, TDeviceInfo *device)
         return DMdevice->TDownRecord(device, true);
     case 106:
         return DMdevice->DownloadUsers(device) && DMdevice->DownloadFingers(device);
-    case 107:
-        return DMdevice->UploadUsers(device, 0) && DMdevice->UploadAllFingers(device);
+    case 107: {
+        int sent = 0;
+        if (!DMdevice->UploadUsers(device, 0, &sent))
+            return false;
+        // "Success" alone would not tell that nobody went to the terminal.
+        *detail = G_DeviceText(DeviceText::EmployeesSent).arg(sent);
+        if (sent == 0)
+            *detail += QStringLiteral("; ") + G_DeviceText(DeviceText::NoneAssigned);
+        return DMdevice->UploadAllFingers(device);
+    }
     case 108:
         return DMdevice->ClearRecords(device, 0);
     case 109:
@@ -405,10 +430,16 @@ QString TfrmDevices::selectedDrive() const
 void TfrmDevices::importFiles(int pass, const QString &kind, int message, const std::function<bool(const QString &)> &import)
 {
     QStringList files;
-    TDMdevice::ListDiskFiles(selectedDrive(), files, pass, kind);
+    QStringList skipped;
+    TDMdevice::ListDiskFiles(selectedDrive(), files, pass, kind, &skipped);
+    for (const QString &entry : std::as_const(skipped))
+        AddLine(G_DeviceText(DeviceText::SkippedEntry) + QLatin1Char(' ') + entry);
     for (const QString &file : std::as_const(files)) {
         if (import(file))
             AddLine(G_Msg(message) + QLatin1Char(':') + file);
+        else
+            AddLine(G_Msg(message) + QLatin1Char(':') + file + QLatin1Char(' ') + G_List(10).value(0) + QStringLiteral(" (")
+                    + DMdevice->DiskError() + QLatin1Char(')'));
     }
 }
 
@@ -416,6 +447,7 @@ void TfrmDevices::ReadRecordsFromDisk()
 {
     if (selectedDrive().isEmpty() || !DMdevice)
         return;
+    const TerminalBusy busy;
     for (int pass = 0; pass < 2; ++pass)
         importFiles(pass, QStringLiteral("kq"), 9, [](const QString &file) { return DMdevice->ImportRecordsFromDisk(file); });
     DiscardSections(SectionFlag::Records);
@@ -425,8 +457,9 @@ void TfrmDevices::RestoreEmployeesFromDisk()
 {
     if (selectedDrive().isEmpty() || !DMdevice)
         return;
+    const TerminalBusy busy;
     for (int pass = 0; pass < 2; ++pass) {
-        importFiles(pass, QStringLiteral("yg"), 7, [](const QString &file) { return DMdevice->ImportUsersFromDisk(file); });
+        importFiles(pass, QStringLiteral("yg"), 7, [this](const QString &file) { return DMdevice->ImportUsersFromDisk(file, selectedDrive()); });
         importFiles(pass, QStringLiteral("zw"), 8, [](const QString &file) { return DMdevice->ImportFingersFromDisk(file); });
     }
     DiscardSections(SectionFlag::AfterEmployeeDownload);
@@ -437,6 +470,11 @@ void TfrmDevices::BackupEmployeesToDisk()
     if (selectedDrive().isEmpty() || !DMdevice)
         return;
     const QStringList &words = G_List(10);
-    AddLine(G_Msg(7) + QLatin1Char(' ') + words.value(DMdevice->ExportUsersToDisk(selectedDrive()) ? 1 : 0));
-    AddLine(G_Msg(8) + QLatin1Char(' ') + words.value(DMdevice->ExportFingersToDisk(selectedDrive()) ? 1 : 0));
+    auto outcome = [&words](bool ok) {
+        const QString &why = DMdevice->DiskError();
+        return words.value(ok ? 1 : 0) + (ok || why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
+    };
+    const TerminalBusy busy;
+    AddLine(G_Msg(7) + QLatin1Char(' ') + outcome(DMdevice->ExportUsersToDisk(selectedDrive())));
+    AddLine(G_Msg(8) + QLatin1Char(' ') + outcome(DMdevice->ExportFingersToDisk(selectedDrive())));
 }

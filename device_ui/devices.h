@@ -63,7 +63,8 @@ protected:
 
 private:
     void buildLayout();
-    bool runOn(int tag, TDeviceInfo *device);
+    // *detail gets what the result line adds after the outcome word.
+    bool runOn(int tag, TDeviceInfo *device, QString *detail);
     void showProgress(int done, int total);
     QString selectedDrive() const;
     void importFiles(int pass, const QString &kind, int message, const std::function<bool(const QString &)> &import);

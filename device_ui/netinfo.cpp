@@ -6,6 +6,7 @@
 #include "globallists.h"
 #include "language.h"
 #include "messagebox.h"
+#include "terminalbusy.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -71,7 +72,14 @@ void TFrmNetInfo::retrieve()
 void TFrmNetInfo::load()
 {
     TDeviceInfo *device = openDevice();
-    if (!device || !DMdevice->GetNetPara(device))
+    if (!device)
+        return;
+    bool read = false;
+    {
+        const TerminalBusy busy;
+        read = DMdevice->GetNetPara(device);
+    }
+    if (!read)
         return;
     const QByteArray &block = device->net.bytes;
     m_ip->setText(G_BytesToText(block, 0, 4, 3));
@@ -125,6 +133,11 @@ void TFrmNetInfo::applySetting()
     device->net.bytes = block;
     if (!openDevice())
         return;
-    if (DMdevice->SetNetPara(device))
+    bool set = false;
+    {
+        const TerminalBusy busy;
+        set = DMdevice->SetNetPara(device);
+    }
+    if (set)
         MessageBox::notice(this, G_List(10).value(1) + QLatin1Char(':') + G_Msg(20));
 }

@@ -1,5 +1,7 @@
 #include "srdevice.h"
 
+#include "bytefields.h"
+#include "devicetexts.h"
 #include "dmdevice.h"
 #include "formtranslator.h"
 #include "guidemode.h"
@@ -19,6 +21,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 TfrmSRdevice::TfrmSRdevice(TFrmGuideMode *section, TfrmNewDevice *deviceDialog, QWidget *parent)
     : QDialog(parent)
@@ -52,6 +56,7 @@ TfrmSRdevice::TfrmSRdevice(TFrmGuideMode *section, TfrmNewDevice *deviceDialog, 
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(info.name));
         label->setBuddy(edit);
+        edit->setProperty("label", QVariant::fromValue<QObject *>(label));
         edits->addWidget(label, at / 4, (at % 4) * 2);
         edits->addWidget(edit, at / 4, (at % 4) * 2 + 1);
         ++at;
@@ -62,6 +67,8 @@ TfrmSRdevice::TfrmSRdevice(TFrmGuideMode *section, TfrmNewDevice *deviceDialog, 
         edit->setObjectName(QString::fromLatin1(hidden));
         edit->hide();
     }
+    // The server address has no edit of its own: its row's column names it.
+    edit(QStringLiteral("edt6"))->setProperty("caption", QStringLiteral("ServerIP"));
     auto *hint = new QLabel(QStringLiteral("The Default authentication is :User name:0 Password:90417"), this);
     hint->setObjectName(QStringLiteral("lbl11"));
 
@@ -142,10 +149,51 @@ void TfrmSRdevice::rowToEdits(int row)
     edit(QStringLiteral("edt10"))->setText(r.devType + QLatin1Char('[') + QString::number(r.devId) + QLatin1Char(']'));
 }
 
+QLineEdit *TfrmSRdevice::invalidEdit() const
+{
+    auto isAddress = [](const QString &text) {
+        QByteArray bytes;
+        return G_TextToBytes(text, bytes, 0, 1) == 0 && bytes.size() == 4;
+    };
+    auto isNumber = [](const QString &text, qint64 least, qint64 most) {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        return ok && value >= least && value <= most;
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> valid;
+    } checks[] = {
+        {"edt1", [&](const QString &t) { return isNumber(t, 0, 0xFFFFFFFFLL); }},
+        {"edt5", isAddress},
+        {"edt2", [&](const QString &t) { return isNumber(t, 1, 65535); }},
+        {"edt3", isAddress},
+        {"edt4", isAddress},
+        {"edt6", isAddress},
+    };
+    for (const auto &check : checks) {
+        QLineEdit *field = edit(QString::fromLatin1(check.name));
+        if (!check.valid(field->text().trimmed()))
+            return field;
+    }
+    return nullptr;
+}
+
 bool TfrmSRdevice::applySettings()
 {
     if (!DMdevice)
         return false;
+    // A field that is no number or address would go out as zeros and leave the terminal
+    // unreachable: nothing is sent until every field holds a value.
+    if (QLineEdit *wrong = invalidEdit()) {
+        const auto *label = qobject_cast<QLabel *>(wrong->property("label").value<QObject *>());
+        const QString caption = label ? label->text() : wrong->property("caption").toString();
+        MessageBox::notice(this, G_DeviceText(DeviceText::InvalidField).arg(caption, wrong->text()));
+        if (wrong->isVisible())
+            wrong->setFocus();
+        return false;
+    }
     const QString mac = edit(QStringLiteral("edt9"))->text();
     SearchResult *row = nullptr;
     for (SearchResult &r : DMdevice->kbmSRdevice) {

@@ -36,6 +36,8 @@ protected:
 
 private:
     void waitForFirstRow();
+    // The first edit whose text the network setting cannot carry, or nullptr.
+    QLineEdit *invalidEdit() const;
 
     TFrmGuideMode *m_section;
     TfrmNewDevice *m_deviceDialog;

@@ -5,6 +5,7 @@
 #include "globallists.h"
 #include "language.h"
 #include "messagebox.h"
+#include "terminalbusy.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -68,6 +69,7 @@ void TFrmUnitInfo::retrieve()
     TDeviceInfo *device = openDevice();
     if (!device)
         return;
+    const TerminalBusy busy;
     if (DMdevice->GetMachineType(device))
         m_fields[TerminalType]->setText(device->machineType.text);
     DeviceCounts counts;

@@ -18,6 +18,7 @@
 #include "sheettexts.h"
 #include "spreadsheetreader.h"
 #include "terminalassigner.h"
+#include "terminalbusy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -170,14 +171,14 @@ void TfrmEmployee::SetPrivilege()
     TerminalAssigner assigner(*module, DM->con1());
     QStringList unreachable;
     {
-        BusyCursor busy;
+        const TerminalBusy busy;
         unreachable = assigner.unreachableTerminals(choice);
     }
     if (!unreachable.isEmpty() && !MessageBox::ask(this, unreachable.join(QLatin1Char('\n')) + QLatin1Char('\n') + G_Msg(1) + QLatin1Char('\n') + G_Msg(2)))
         return;
     AssignmentReport report;
     {
-        BusyCursor busy;
+        const TerminalBusy busy;
         report = assigner.apply(choice, employees, barProgress(m_progress));
     }
     MessageBox::notice(this, assignmentReportText(report, G_List(10).value(1), G_List(10).value(0)));

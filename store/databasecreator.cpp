@@ -4,6 +4,7 @@
 #include "databaseconnection.h"
 #include "passwordhash.h"
 #include "schemaengine.h"
+#include "privatefiles.h"
 #include "schemascript.h"
 
 #include <QFile>
@@ -65,6 +66,9 @@ bool createDatabase(const QString &path, const QString &operatorName, const QStr
         why = QStringLiteral("\"%1\" already exists; it is left as it is").arg(path);
     } else if (operatorName.trimmed().isEmpty() || password.trimmed().isEmpty()) {
         why = QStringLiteral("The operator name and password must not be empty");
+    } else if (!G_CreatePrivateFile(path)) {
+        // The database holds PINs, card numbers and the operator's hash: its owner's only.
+        why = QStringLiteral("Cannot create \"%1\"").arg(path);
     } else {
         const QString name = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         bool ok = false;

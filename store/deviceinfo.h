@@ -23,6 +23,25 @@ public:
     virtual void setSerialNumber(const QString &sn) = 0; // gEqSN
 };
 
+// Why the last attempt to reach a terminal, or the last exchange with it, failed.
+enum class DeviceFailure {
+    None,
+    NotConnected,    // no link was open
+    ConnectRefused,  // the terminal refused the connection
+    ConnectTimedOut, // nothing accepted the connection in time
+    NoAnswer,        // no whole reply came within the read time-out
+    ConnectionLost,  // the terminal closed the connection
+    NoFrame,         // bytes came, but no reply frame
+    TooLong,         // the reply announced more than the receive buffer holds
+    BadChecksum,
+    OtherReply,      // a reply that belongs to another request
+    ErrorStatus,     // the terminal answered with a status other than 0
+    UnexpectedReply, // a reply that does not fit its request (too many records, repeated)
+    NoUsbTerminal,   // no CD-ROM drive answered as this terminal
+    UsbDenied,       // the system refused access to the drives
+    Database,        // the database refused what the terminal sent
+};
+
 // How a terminal is configured (its FingerClient row).
 struct TDeviceSet
 {
@@ -81,6 +100,9 @@ struct TDeviceInfo
     std::shared_ptr<ScsiDevice> usb; // the opened drive of a USB terminal
     QObject *peerConnection = nullptr;
     DateTimeValue lastConnected;
+    // Why the last link attempt or exchange failed, and the system's or database's words.
+    DeviceFailure failure = DeviceFailure::None;
+    QString failureDetail;
     TDeviceStat stat;
     TDeviceMachineType machineType;
     TPara1Info para1;

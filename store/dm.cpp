@@ -2,11 +2,39 @@
 
 #include "connectionstring.h"
 #include "databaseconnection.h"
+#include "language.h"
+#include "languagedefaults.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <optional>
+
 TDM *DM = nullptr;
+
+namespace {
+
+// The first bytes of the file; nothing when it cannot be read (SQLite then says why).
+std::optional<QByteArray> readHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(16);
+}
+
+QString upgradeText(const QString &key)
+{
+    for (const auto &[name, english] : LanguageDefaults::upgradeTexts()) {
+        if (name == key)
+            return G_ReadLngString(LanguageDefaults::DBUpgrade, key, english);
+    }
+    return key;
+}
+
+} // namespace
 const QString TDM::ConnectionName = QStringLiteral("con1");
 
 TDM::TDM()
@@ -33,6 +61,21 @@ bool TDM::connectTo(const QString &connectionString, QString *error, SchemaUpgra
             *error = why;
         return false;
     };
+    // SQLite takes an empty file for a new database and reports a foreign one only at the
+    // first statement; neither is a database of this program.
+    if (!target.isServer() && QFileInfo(target.dataSource).isFile()) {
+        const std::optional<QByteArray> header = readHeader(target.dataSource);
+        const bool empty = header && header->isEmpty();
+        if (empty || (header && !header->startsWith(QByteArray("SQLite format 3\0", 16)))) {
+            const QString why = upgradeText(empty ? QStringLiteral("EmptyFile") : QStringLiteral("NotSqlite")).arg(target.dataSource);
+            if (schema) {
+                schema->outcome = SchemaUpgradeReport::Outcome::NotDatabase;
+                schema->database = target.dataSource;
+                schema->error = why;
+            }
+            return fail(why);
+        }
+    }
     QString why;
     if (!G_OpenConnection(target, ConnectionName, &why))
         return fail(why);

@@ -71,6 +71,8 @@ const QList<QPair<QString, QString>> &upgradeTexts()
         {QStringLiteral("Foreign"), QStringLiteral("The file %1 is not a database of this program (missing tables: %2). It was left unchanged.")},
         {QStringLiteral("Failed"), QStringLiteral("The database %1 could not be upgraded to layout %2 and stays at layout %3: %4")},
         {QStringLiteral("SafetyCopy"), QStringLiteral("A copy of the file as it was before the upgrade is kept at %1.")},
+        {QStringLiteral("EmptyFile"), QStringLiteral("The file %1 is empty: it is no database. It was left unchanged.")},
+        {QStringLiteral("NotSqlite"), QStringLiteral("The file %1 is not an SQLite database. It was left unchanged.")},
     };
     return texts;
 }

@@ -3,6 +3,7 @@
 #include "apppath.h"
 #include "datehelpers.h"
 #include "deviceinfo.h"
+#include "privatefiles.h"
 #include "profilefile.h"
 #include "settings.h"
 
@@ -26,19 +27,19 @@ QString G_HexBytes(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
-void G_WriteCommLog(const TDeviceInfo &device)
+void G_WriteCommLog(const TDeviceInfo &device, const CommLogBytes &bytes)
 {
+    const auto hex = [&bytes](const QByteArray &data, bool request) { return bytes ? bytes(data, request) : G_HexBytes(data); };
     if (!(G_LogFlags & LogTraffic))
         return;
     const QString folder = G_AppPath + QStringLiteral("Log/");
-    QDir().mkpath(folder);
     const QDateTime now = QDateTime::currentDateTime();
     QFile file(folder + now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".Log"));
-    if (!file.open(QIODevice::Append | QIODevice::Text))
+    if (!G_MakePrivateFolder(folder) || !G_CreatePrivateFile(file.fileName()) || !file.open(QIODevice::Append | QIODevice::Text))
         return;
     const QString text = QLatin1Char('\n') + device.set.name + QLatin1Char('[') + QString::number(device.set.deviceNumber)
         + QStringLiteral("] ") + now.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('\n')
-        + G_HexBytes(device.stat.request) + QLatin1Char('\n')
-        + QString::number(device.stat.status) + QLatin1Char(':') + G_HexBytes(device.stat.replyPayload) + QLatin1Char('\n');
+        + hex(device.stat.request, true) + QLatin1Char('\n')
+        + QString::number(device.stat.status) + QLatin1Char(':') + hex(device.stat.replyPayload, false) + QLatin1Char('\n');
     file.write(text.toUtf8());
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct TDeviceInfo;
 
 // Log bits of G_LogFlags (setting BlLog).
@@ -12,9 +14,12 @@ constexpr int LogTraffic = 2;
 // Does nothing unless bit LogErrors of G_LogFlags is set.
 void G_WriteErrLog(const QString &place, const QString &message);
 
-// Appends the terminal's last exchange to Log/yyyyMMdd.Log. Does nothing unless bit
-// LogTraffic of G_LogFlags is set.
-void G_WriteCommLog(const TDeviceInfo &device);
+// How the bytes of a request frame (request = true) or a reply payload appear in the log.
+using CommLogBytes = std::function<QString(const QByteArray &bytes, bool request)>;
+
+// Appends the terminal's last exchange to Log/yyyyMMdd.Log, the bytes written by `bytes`
+// (G_HexBytes when empty). Does nothing unless bit LogTraffic of G_LogFlags is set.
+void G_WriteCommLog(const TDeviceInfo &device, const CommLogBytes &bytes = CommLogBytes());
 
 // Two-digit upper-case hexadecimal bytes separated by single blanks.
 QString G_HexBytes(const QByteArray &bytes);

@@ -1,5 +1,7 @@
 #include "profilefile.h"
 
+#include "privatefiles.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -116,6 +118,10 @@ bool ProfileFile::save(const Content &content) const
     } else {
         bytes = (content.utf8Bom ? utf8Bom : QByteArray()) + text.toUtf8();
     }
+    // Settings and logs may hold personal data; a saved file keeps the permissions of
+    // the one it replaces.
+    if (!G_CreatePrivateFile(m_path))
+        return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -172,6 +178,33 @@ QList<QPair<QString, QString>> ProfileFile::readSection(const QString &section) 
             pairs.append({*key, line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed()});
     }
     return pairs;
+}
+
+ProfileFile::Texts ProfileFile::readAll() const
+{
+    Texts texts;
+    QHash<QString, QString> *current = nullptr;
+    for (const QString &line : load().lines) {
+        if (const auto name = sectionNameOf(line)) {
+            const QString lower = name->toLower();
+            // A second section of the same name is never looked at.
+            current = texts.contains(lower) ? nullptr : &texts[lower];
+            continue;
+        }
+        if (!current)
+            continue;
+        if (const auto key = keyNameOf(line)) {
+            const QString lower = key->toLower();
+            if (!current->contains(lower))
+                current->insert(lower, line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed());
+        }
+    }
+    return texts;
+}
+
+QString ProfileFile::find(const Texts &texts, const QString &section, const QString &key)
+{
+    return texts.value(section.toLower()).value(key.toLower());
 }
 
 bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value) const

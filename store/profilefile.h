@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -34,6 +35,13 @@ public:
     // The key=value lines of the first section of that name, in file order, keys and
     // values trimmed; lines without '=' and comment lines (';') are left out.
     QList<QPair<QString, QString>> readSection(const QString &section) const;
+
+    // Every value of the file at once, for a caller that looks up many keys: section and
+    // key names in lower case, the first of each name kept, values trimmed.
+    using Texts = QHash<QString, QHash<QString, QString>>;
+    Texts readAll() const;
+    // The value of a key in what readAll() returned; empty when it is missing.
+    static QString find(const Texts &texts, const QString &section, const QString &key);
 
     // Returns false when the file could not be written.
     bool writeString(const QString &section, const QString &key, const QString &value) const;

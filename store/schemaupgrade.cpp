@@ -92,6 +92,9 @@ QString SchemaUpgradeReport::text() const
     case Outcome::Failed:
         text = lng(QStringLiteral("Failed")).arg(database, program, reached, error);
         break;
+    case Outcome::NotDatabase:
+        text = error;
+        break;
     }
     if (!safetyCopy.isEmpty())
         text += QLatin1Char(' ') + lng(QStringLiteral("SafetyCopy")).arg(safetyCopy);

@@ -21,6 +21,7 @@ struct SchemaUpgradeReport
         Newer,     // made by a newer program; left alone
         Foreign,   // no layout version and not the tables of ours
         Failed,    // a step or the safety copy failed; the step's changes were undone
+        NotDatabase, // an empty file or one that is no SQLite database; `error` says which
     };
     Outcome outcome = Outcome::NotChecked;
     QString database;       // the file (or name) of the database

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "language.h"
+
 #include "apppath.h"
 #include "profilefile.h"
 #include "textsplit.h"
@@ -66,6 +68,9 @@ bool G_WriteSetting(SettingKey key, int value)
 void G_LoadSettings()
 {
     G_Language = G_ReadSettingText(SettingKey::Language);
+    // The name becomes part of a path: one that leads out of Languages/ is not taken.
+    if (!G_IsLanguageName(G_Language))
+        G_Language = settingDefault(SettingKey::Language).toString();
     G_DBConnection = G_ReadSettingText(SettingKey::DBConnection);
     G_DateFormatList = G_SplitString(G_ReadSettingText(SettingKey::DateFormatList), QLatin1Char(','));
     G_SalaryType = G_ReadSettingInteger(SettingKey::SalarType);
@@ -92,6 +97,8 @@ void G_FirstRun()
         QString language = languageMap.readString(languageId, installerLanguage, QString());
         if (language.isEmpty()) {
             languageMap.writeString(languageId, installerLanguage, QString());
+            language = QStringLiteral("English");
+        } else if (!G_IsLanguageName(language)) {
             language = QStringLiteral("English");
         }
         G_WriteSetting(SettingKey::Language, language);

@@ -8,8 +8,10 @@
 #include "terminalsimulator.h"
 #include "testhome.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -321,12 +323,14 @@ private slots:
         state.deviceNumber = 12;
         TerminalSimulator terminal(state);
         SimServerThread server(terminal);
-        QVERIFY(server.startServing(0, true));
+        const quint16 port = server.startServing(0, true);
+        QVERIFY(port);
         home.writeSetting(QStringLiteral("SearchPort"), QString::number(server.udpPort()));
         home.writeSetting(QStringLiteral("SearchLocalPort"), QStringLiteral("0"));
         const Run run = punchctl(home.path(), {"search", "--broadcast", "127.0.0.1", "--seconds", "1"});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.out, QStringLiteral("12\t00-1A-2B-3C-4D-5E\tSIM-F7\tSIM00001\t127.0.0.1\t5010\tClient  Mode\tV2.4.1\n"));
+        // The port it announces is the one it serves, so the terminal can be added as found.
+        QCOMPARE(run.out, QStringLiteral("12\t00-1A-2B-3C-4D-5E\tSIM-F7\tSIM00001\t127.0.0.1\t%1\tClient  Mode\tV2.4.1\n").arg(port));
         QCOMPARE(G_ReadSettingText(SettingKey::SearchBroadcast), QStringLiteral("255.255.255.255")); // the setting is untouched
         QVERIFY(punchctl(home.path(), {"search", "--broadcast", "nowhere"}).status != 0);
     }
@@ -458,7 +462,143 @@ private slots:
         QCOMPARE(punchctl(home.path(), {"device", "add", "--number", "1", "--name", "Nobody", "--ip", "127.0.0.1", "--port", "1"}).status, 0);
         const Run run = punchctl(home.path(), {"download"});
         QVERIFY(run.status != 0);
-        QCOMPARE(run.out, QStringLiteral("Nobody:Fail (Not connected)\n"));
+        QCOMPARE(run.out, QStringLiteral("Nobody:Fail (Not connected: the terminal refused the connection)\n"));
+    }
+
+    // The password can come on standard input, so that it never shows in the process list.
+    void initDbReadsThePasswordFromStandardInput()
+    {
+        TestHome home;
+        QVERIFY(punchctl(home.path(), {"--help"}).out.contains(QStringLiteral("standard input")));
+        const Run run = punchctl(home.path(), {"init-db", "--admin", "Boss", "--admin-password", "-"}, false, "s3cret word\n");
+        QCOMPARE(run.status, 0);
+        QVERIFY(!run.out.contains(QStringLiteral("s3cret")));
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(QStringLiteral("select PWD from LoginAdmin where Username='Boss'")) && q.next());
+        QVERIFY(verifyPassword(QStringLiteral("s3cret word"), q.value(0).toString()));
+        dm.close();
+        TestHome empty;
+        QVERIFY(punchctl(empty.path(), {"init-db", "--admin-password", "-"}).status != 0); // nothing on standard input
+    }
+
+    // The flash-drive exchange fails with a non-zero status and names the file whenever a
+    // file was not read whole or not written whole; odd entries of the drive are named.
+    void flashDriveFailuresFailTheRun_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // on standard error
+        QTest::newRow("a refused punch") << "refused" << "import" << 1 << "could not import ";
+        QTest::newRow("a link on the drive") << "link" << "import" << 0 << "skipped, not a plain file on the drive:";
+        QTest::newRow("the drive's folder is a file") << "folderfile" << "export" << 1 << "";
+    }
+    void flashDriveFailuresFailTheRun()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, action);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        QVERIFY(execOnFile(home.databasePath(), QStringLiteral("insert into userinfo (usercode,name) values (8,'Gus')")));
+        QTemporaryDir drive;
+        const QString folder = drive.path() + QStringLiteral("/MORLA-C");
+        QDir().mkpath(folder);
+        QFile punches(folder + QStringLiteral("/5BAK.KQ"));
+        QVERIFY(punches.open(QIODevice::WriteOnly));
+        punches.write(QByteArray("\x00\x00\x01" "\x00\x00\x00\x00\x06" "\x00\x00\x00\x3C" "\x00\x00" "\x00\x00\x00", 17));
+        punches.close();
+        if (trouble == QLatin1String("refused"))
+            QVERIFY(execOnFile(home.databasePath(), QStringLiteral("create trigger no6 before insert on Checkinout when new.Userid = 6 "
+                                                                   "begin select raise(abort, 'not this one'); end")));
+        if (trouble == QLatin1String("link"))
+            QVERIFY(QFile::link(home.databasePath(), folder + QStringLiteral("/7BAK.KQ")));
+        if (trouble == QLatin1String("folderfile")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const Run run = punchctl(home.path(), {"udisk", action, "--root", drive.path()});
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        if (trouble == QLatin1String("refused")) {
+            QVERIFY(run.err.contains(folder + QStringLiteral("/5BAK.KQ")) && run.err.contains(QStringLiteral("not this one")));
+            QVERIFY(run.err.contains(QStringLiteral("0 file(s) imported, 1 failed")));
+        }
+        if (trouble == QLatin1String("folderfile"))
+            QVERIFY2(run.out.startsWith(QStringLiteral("Employee Fail (") + folder), qPrintable(run.out));
+    }
+
+    // A file that is no database fails every command with the reason.
+    void fileThatIsNoDatabase_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("report") << QStringList{"report", "--from", "2026-03-01", "--to", "2026-03-07", "--tables", "/nonexistent"};
+        QTest::newRow("udisk import") << QStringList{"udisk", "import", "--root", "/"};
+        QTest::newRow("device list") << QStringList{"device", "list"};
+    }
+    void fileThatIsNoDatabase()
+    {
+        QFETCH(QStringList, arguments);
+        TestHome home;
+        home.writeFile(QStringLiteral("VOX_Lite.db"), QByteArray());
+        const Run run = punchctl(home.path(), arguments);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("is empty: it is no database")), qPrintable(run.err));
+        QCOMPARE(QFileInfo(home.databasePath()).size(), 0);
+    }
+
+    // Under another program's lock, "device add" gives the database's reason, not "Repeated".
+    void deviceAddUnderALockSaysWhy()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        const QString name = QStringLiteral("holding");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(home.databasePath());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+            const Run run = punchctl(home.path(), {"device", "add", "--number", "3", "--name", "Gate", "--usb"});
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("locked")) && !run.err.contains(QStringLiteral("Repeated")), qPrintable(run.err));
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // What a terminal sends is printed without control characters, which could steer the
+    // operator's terminal; a download that lost its way says why and fails.
+    void terminalTextsAndFaults()
+    {
+        TestHome home;
+        QVERIFY(home.createDatabase());
+        home.writeSetting(QStringLiteral("DevReadTimeout"), QStringLiteral("300"));
+        TerminalState state;
+        state.deviceNumber = 4;
+        state.machineType = QStringLiteral("SIM\x1b]0;owned\x07" "F7");
+        state.generatePunches(60);
+        TerminalSimulator terminal(state);
+        SimServerThread server(terminal);
+        const quint16 port = server.startServing();
+        QVERIFY(port);
+        QCOMPARE(punchctl(home.path(), {"device", "add", "--number", "4", "--name", "Gate", "--ip", "127.0.0.1", "--port", QString::number(port)}).status, 0);
+        const Run info = punchctl(home.path(), {"device", "info", "--device", "4"});
+        QCOMPARE(info.status, 0);
+        QVERIFY2(info.out.contains(QStringLiteral("MachineType:  SIM?]0;owned?F7\n")), qPrintable(info.out));
+        SimFaults faults;
+        faults.staleCommand = 0x40;
+        terminal.setFaults(faults);
+        const Run download = punchctl(home.path(), {"download"});
+        QCOMPARE(download.status, 1);
+        QCOMPARE(download.out, QStringLiteral("Gate:Fail (25 stored, 0 already there; a reply that does not fit the request)\n"));
+        int stillNew = 0;
+        for (const SimPunch &p : terminal.state().punches)
+            stillNew += p.isNew ? 1 : 0;
+        QCOMPARE(stillNew, 60);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "dm.h"
 #include "dmdevice.h"
+#include "settings.h"
 #include "simserver.h"
 #include "terminalsimulator.h"
 #include "testhome.h"
@@ -52,10 +53,17 @@ struct LanTerminal
 
 struct DeviceBench
 {
-    DeviceBench()
+    // The time-outs come from the settings, as in the program; short ones keep a test of
+    // a terminal that does not answer quick.
+    explicit DeviceBench(int readTimeoutMs = 2000)
+        : timeoutsSet(writeTimeouts(readTimeoutMs))
     {
         QVERIFY(home.createAndConnect());
-        module.setTimeouts(2000, 2000);
+    }
+
+    static bool writeTimeouts(int readTimeoutMs)
+    {
+        return G_WriteSetting(SettingKey::DevConnectTimeout, 2000) && G_WriteSetting(SettingKey::DevReadTimeout, readTimeoutMs);
     }
 
     static int count(const QString &sql)
@@ -66,6 +74,7 @@ struct DeviceBench
     }
 
     TestHome home;
+    bool timeoutsSet;
     TDM dm;
     TDMdevice module;
 };

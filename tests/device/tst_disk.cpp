@@ -5,14 +5,21 @@
 #include "sqlhelpers.h"
 #include "testhome.h"
 
+#include "language.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <optional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +43,41 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void addEmployees(int count, const QString &name = QStringLiteral("Employee"), int firstNumber = 1001)
+{
+    QSqlQuery q(DM->con1());
+    q.prepare(QStringLiteral("insert into userinfo (usercode,name,cardnum) values (?,?,'')"));
+    for (int i = 0; i < count; ++i) {
+        q.addBindValue(firstNumber + i);
+        q.addBindValue(name);
+        QVERIFY(q.exec());
+    }
+}
+
+// Files of this process may not grow beyond `bytes` while it lives, as on a full drive.
+class FullDrive
+{
+public:
+    explicit FullDrive(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending us
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDrive() { setrlimit(RLIMIT_FSIZE, &m_before); }
+
+private:
+    rlimit m_before{};
+};
 
 struct DiskBench
 {
@@ -237,6 +279,211 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QCOMPARE(G_BytesToText(bytes, 6 + 12, 64, 5), QString(31, QChar(0x00F6))); // 62 bytes, then the NUL
+    }
+
+    // Entries of a drive that are not plain files inside it are named and never read: a
+    // link could make the import read (and a later export write back) a file of the PC,
+    // a pipe would block the import for ever.
+    void hostileEntriesAreNeverRead_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("skippedPath");
+        QTest::newRow("a link to a local file") << "link" << "MORLA-C/1BAK.KQ";
+        QTest::newRow("a pipe") << "fifo" << "MORLA-C/2BAK.KQ";
+        QTest::newRow("the drive's folder is a link") << "folderlink" << "MORLA-C";
+        QTest::newRow("a numbered folder is a link") << "numberlink" << "7";
+        QTest::newRow("a link in a numbered folder") << "innerlink" << "8/bak.kq";
+    }
+    void hostileEntriesAreNeverRead()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, skippedPath);
+        DiskBench bench;
+        // A file of the PC that holds punches the drive must not get at.
+        const QString local = bench.home.path() + QStringLiteral("secret/3BAK.KQ");
+        writeFile(local, be(1, 3) + punch(66, 60, 0, 0));
+        writeFile(bench.root() + QStringLiteral("MORLA-C/0BAK.KQ"), be(1, 3) + punch(5, 60, 0, 0)); // a plain one
+        const QString target = bench.root() + skippedPath;
+        QDir().mkpath(QFileInfo(target).path());
+        if (entry == QLatin1String("link") || entry == QLatin1String("innerlink")) {
+            QVERIFY(QFile::link(local, target));
+        } else if (entry == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else {
+            if (entry == QLatin1String("folderlink"))
+                QVERIFY(QDir(bench.root() + QStringLiteral("MORLA-C")).removeRecursively());
+            QVERIFY(QFile::link(QFileInfo(local).path(), target));
+        }
+        QStringList files;
+        QStringList skipped;
+        QElapsedTimer clock;
+        clock.start();
+        for (int pass = 0; pass < 2; ++pass)
+            TDMdevice::ListDiskFiles(bench.root(), files, pass, QStringLiteral("kq"), &skipped);
+        QCOMPARE(skipped, QStringList{target});
+        for (const QString &file : std::as_const(files))
+            QVERIFY(bench.module.ImportRecordsFromDisk(file));
+        QVERIFY(clock.elapsed() < 3000);
+        QCOMPARE(queryRows(QStringLiteral("select Userid from Checkinout")), entry == QLatin1String("folderlink") ? QStringList() : QStringList{"5"});
+        // Named directly, a link or a pipe is refused as well.
+        if (!entry.contains(QLatin1String("folder")) && !entry.contains(QLatin1String("number")))
+            QVERIFY(!bench.module.ImportRecordsFromDisk(target));
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout where Userid = 66")), QStringList{"0"});
+    }
+
+    // An export never writes through a link on the drive: the link is replaced by a file.
+    void exportReplacesALinkInsteadOfWritingThroughIt()
+    {
+        DiskBench bench;
+        addEmployees(1);
+        const QString local = bench.home.path() + QStringLiteral("notes.txt");
+        writeFile(local, "keep me");
+        QDir().mkpath(bench.root() + QStringLiteral("MORLA-C"));
+        QVERIFY(QFile::link(local, bench.root() + QStringLiteral("MORLA-C/YG")));
+        QVERIFY(bench.module.ExportUsersToDisk(bench.root()));
+        QCOMPARE(readBytes(local), QByteArray("keep me"));
+        QVERIFY(!QFileInfo(bench.root() + QStringLiteral("MORLA-C/YG")).isSymLink());
+        QCOMPARE(readBytes(bench.root() + QStringLiteral("MORLA-C/YG")).size(), 6 + 82);
+    }
+
+    // A row the database refuses (other than a punch stored already) fails the file: none
+    // of its rows is kept and the reason names the file.
+    void refusedRowsFailTheImport_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("punches stored already") << "stored" << true << 3 << "";
+        QTest::newRow("one punch refused") << "refused" << false << 0 << RefusalText;
+        QTest::newRow("another program holds the write lock") << "writer" << false << 0 << "locked";
+    }
+    void refusedRowsFailTheImport()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(bool, ok);
+        QFETCH(int, stored);
+        QFETCH(QString, said);
+        DiskBench bench;
+        const QString file = bench.root() + QStringLiteral("MORLA-C/4BAK.KQ");
+        writeFile(file, be(3, 3) + punch(5, 60, 0, 0) + punch(6, 60, 0, 0) + punch(7, 60, 0, 0));
+        if (trouble == QLatin1String("stored"))
+            QVERIFY(bench.module.ImportRecordsFromDisk(file));
+        if (trouble == QLatin1String("refused"))
+            refuseStatements(QStringLiteral("Checkinout"), QStringLiteral("insert"), QStringLiteral("new.Userid = 6"));
+        std::unique_ptr<OtherConnectionHolding> other;
+        if (trouble == QLatin1String("writer") && TestEngine::postgres())
+            QSKIP("a write lock on an SQLite file");
+        if (trouble == QLatin1String("writer"))
+            other = std::make_unique<OtherConnectionHolding>(bench.home.databasePath(), OtherConnectionHolding::Writing);
+        DownloadTally tally;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(bench.module.ImportRecordsFromDisk(file, &tally), ok);
+        QVERIFY(clock.elapsed() < 3000);
+        other.reset();
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout")), QStringList{QString::number(stored)});
+        if (ok) {
+            QCOMPARE(tally.alreadyThere, 3);
+            QVERIFY(bench.module.DiskError().isEmpty());
+        } else {
+            QCOMPARE(tally.stored, 0);
+            QVERIFY2(bench.module.DiskError().startsWith(file) && bench.module.DiskError().contains(said), qPrintable(bench.module.DiskError()));
+        }
+    }
+
+    // On a drive that fills up, the export fails and the files of the last good export
+    // stay as they were, their headers true to their records.
+    void exportToAFullDriveKeepsTheOldFiles()
+    {
+        DiskBench bench;
+        addEmployees(2);
+        QVERIFY(bench.module.ExportUsersToDisk(bench.root()));
+        QVERIFY(bench.module.ExportFingersToDisk(bench.root()) == false); // no templates yet
+        QSqlQuery q(DM->con1());
+        QVERIFY(q.prepare(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (1001,1,:fdata)")));
+        q.bindValue(QStringLiteral(":fdata"), QByteArray(338, '\0'));
+        QVERIFY(q.exec());
+        QVERIFY(bench.module.ExportFingersToDisk(bench.root()));
+        const QStringList names = {"MORLA-C/YG", "bak.yg5", "bak.yg2", "MORLA-C/zw", "bak.zw", "bak.zw2"};
+        QList<QByteArray> before;
+        for (const QString &name : names)
+            before << readBytes(bench.root() + name);
+        addEmployees(60, QStringLiteral("Late"), 2001);
+        QVERIFY(q.prepare(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (1001,:fid,:fdata)")));
+        for (int f = 2; f <= 5; ++f) {
+            q.bindValue(QStringLiteral(":fid"), f);
+            q.bindValue(QStringLiteral(":fdata"), QByteArray(338, '\0'));
+            QVERIFY(q.exec());
+        }
+        {
+            const FullDrive full(1024);
+            QVERIFY(!bench.module.ExportUsersToDisk(bench.root()));
+            QVERIFY(!bench.module.DiskError().isEmpty());
+            QVERIFY(!bench.module.NothingToExport());
+            QVERIFY(!bench.module.ExportFingersToDisk(bench.root()));
+        }
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(readBytes(bench.root() + names.at(i)), before.at(i));
+        QCOMPARE(QDir(bench.root() + QStringLiteral("MORLA-C")).entryList(QDir::Files).size(), 2); // no half-written files left
+    }
+
+    // Each name is cut to its field at a whole character, whatever the code page: the
+    // records keep their size and the headers their promise.
+    void namesFitTheirFields_data()
+    {
+        QTest::addColumn<int>("pageCode");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("short28");
+        QTest::addColumn<QString>("wide39");
+        QTest::newRow("Windows-1252") << 0 << QStringLiteral("Mañana Ñoño García") << QStringLiteral("Mañana Ñoñ") << QStringLiteral("Mañana Ñoñ");
+        QTest::newRow("two bytes each") << 936 << QStringLiteral("张伟张伟张伟张伟张伟张伟") << QStringLiteral("张伟张伟张")
+                                        << QStringLiteral("张伟张伟张伟张伟张伟");
+        QTest::newRow("half a character left over") << 936 << QStringLiteral("abc张伟张伟张伟") << QStringLiteral("abc张伟张")
+                                                     << QStringLiteral("abc张伟张伟张伟");
+        QTest::newRow("a pair of surrogates at the end") << 0 << QStringLiteral("Ann Lee \U0001F600\U0001F600") << QStringLiteral("Ann Lee ??")
+                                                         << QStringLiteral("Ann Lee \U0001F600");
+    }
+    void namesFitTheirFields()
+    {
+        QFETCH(int, pageCode);
+        QFETCH(QString, name);
+        QFETCH(QString, short28);
+        QFETCH(QString, wide39);
+        DiskBench bench;
+        G_PageCode = pageCode;
+        addEmployees(3, name);
+        const bool exported = bench.module.ExportUsersToDisk(bench.root());
+        const QByteArray yg2 = readBytes(bench.root() + QStringLiteral("bak.yg2"));
+        const QByteArray yg5 = readBytes(bench.root() + QStringLiteral("bak.yg5"));
+        const QString shortName = G_BytesToText(yg2, 3 + 28 * 2 + 12, 10, 4);
+        G_PageCode = 0;
+        QVERIFY(exported);
+        QCOMPARE(yg2.size(), 3 + 3 * 28);
+        QCOMPARE(yg5.size(), 3 + 3 * 39);
+        QCOMPARE(shortName, short28);
+        QCOMPARE(G_BytesToText(yg5, 3 + 39 * 2 + 13, 10, 0), wide39);
+        QCOMPARE(quint8(yg2.at(3 + 28 * 2 + 22 + 2)), quint8(0xF9)); // the attendance type where it belongs
+    }
+
+    // Only the path below the drive's root tells the user file's format: a drive mounted
+    // at a folder whose name holds "YG2" still has an 82-byte MORLA-C/YG.
+    void formatFromThePathBelowTheRoot_data()
+    {
+        QTest::addColumn<bool>("withRoot");
+        QTest::newRow("root given") << true;
+        QTest::newRow("the file's own folder") << false;
+    }
+    void formatFromThePathBelowTheRoot()
+    {
+        QFETCH(bool, withRoot);
+        DiskBench bench;
+        const QString root = bench.root() + QStringLiteral("YG2STICK/");
+        const QString file = root + QStringLiteral("MORLA-C/YG");
+        writeFile(file, QByteArray("\xA5\x01\x25", 3) + be(1, 3) + be(41, 5) + be(0xFFFFFF, 3) + be(0xFFFFFFFF, 4)
+                            + QByteArray("Ida").leftJustified(64, '\0') + be(0, 1) + be(0, 1) + be(0xFC, 1) + be(0, 2) + be(0x40, 1));
+        QVERIFY(bench.module.ImportUsersFromDisk(file, withRoot ? root : QString()));
+        QCOMPARE(queryRows(QStringLiteral("select usercode,name from userinfo")), QStringList{"41|Ida"});
     }
 };
 

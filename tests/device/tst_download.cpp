@@ -6,7 +6,25 @@
 #include "settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+
+Q_DECLARE_METATYPE(SimFaults)
+Q_DECLARE_METATYPE(DeviceFailure)
+
+namespace {
+
+SimFaults faultsWith(const std::function<void(SimFaults &)> &set)
+{
+    SimFaults faults;
+    set(faults);
+    return faults;
+}
+
+// Every guard below must stop its loop well within this, with a read time-out of 300 ms.
+constexpr int GuardBudgetMs = 3000;
+
+} // namespace
 
 class TestDownload : public QObject
 {
@@ -35,6 +53,13 @@ private:
         int n = 0;
         for (const auto &[command, first] : lan.commands())
             n += command == 0x4E && first == mode ? 1 : 0;
+        return n;
+    }
+    static int stillNew(const LanTerminal &lan)
+    {
+        int n = 0;
+        for (const SimPunch &p : lan.terminal.state().punches)
+            n += p.isNew ? 1 : 0;
         return n;
     }
 
@@ -232,8 +257,9 @@ private slots:
         DownloadTally tally;
         QVERIFY(!bench.module.TDownRecord(&lan.device, false, &tally));
         QVERIFY(cut);
+        // The batch never reached a database: the download stops, nothing counted as refused.
         QCOMPARE(tally.stored, 0);
-        QCOMPARE(tally.refused, 200);
+        QCOMPARE(tally.refused, 0);
         QCOMPARE(clears(lan, 1), 0);
         for (const SimPunch &p : lan.terminal.state().punches)
             QVERIFY(p.isNew);
@@ -284,8 +310,10 @@ private slots:
         QVERIFY(bench.module.OpenComm(&lan.device));
         QVERIFY(!bench.module.GetSN(&lan.device));
         QVERIFY(!lan.device.sn.fetched);
+        // The error log tells why.
         const ProfileFile errors(bench.home.path() + QStringLiteral("err.log"));
-        QCOMPARE(errors.hasKey(QStringLiteral("TDMdevice.SendDataClient"), QStringLiteral("errstr")), silent);
+        const QString logged = errors.readString(QStringLiteral("TDMdevice.SendDataClient"), QStringLiteral("errstr"), QString());
+        QCOMPARE(logged, QStringLiteral("Gate 1: ") + QString::fromLatin1(silent ? "no answer" : "bad checksum"));
         const QStringList logs = QDir(bench.home.path() + QStringLiteral("Log")).entryList(QDir::Files);
         QCOMPARE(logs.size(), 1);
         const QString traffic = QString::fromUtf8(bench.home.readFile(QStringLiteral("Log/") + logs.first()));
@@ -307,9 +335,13 @@ private slots:
         device.set.linkMode = 1;
         device.set.ipAddress = QStringLiteral("127.0.0.1");
         device.set.port = 1; // nothing listens there
+        device.set.name = QStringLiteral("Gate");
         QVERIFY(!bench.module.OpenComm(&device));
         QVERIFY(!device.connected);
-        QVERIFY(!QFile::exists(bench.home.path() + QStringLiteral("err.log")));
+        QCOMPARE(device.failure, DeviceFailure::ConnectRefused);
+        const ProfileFile errors(bench.home.path() + QStringLiteral("err.log"));
+        QVERIFY(errors.readString(QStringLiteral("TDMdevice.OpenComm"), QStringLiteral("errstr"), QString())
+                    .startsWith(QStringLiteral("Gate: the terminal refused the connection")));
         G_LogFlags = 0;
     }
 
@@ -330,6 +362,141 @@ private slots:
         QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout where Sensorid=2")), 20);
         QCOMPARE(first.commands().count({0x40, 2}), 1);
         QCOMPARE(second.commands().count({0x40, 2}), 1);
+    }
+
+    // Whatever a faulty terminal sends, each of its punches is either stored or still new
+    // on the terminal, and a download that did not get every announced punch fails. The
+    // guards end every row within a short budget, never a test time-out.
+    void faultyTerminalNeverLosesAPunch_data()
+    {
+        QTest::addColumn<SimFaults>("faults");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<DeviceFailure>("why");
+        QTest::newRow("every reply twice") << faultsWith([](SimFaults &f) { f.repeatReplies = true; }) << true << 60 << DeviceFailure::None;
+        QTest::newRow("noise after every reply") << faultsWith([](SimFaults &f) { f.trailingBytes = 9; }) << true << 60 << DeviceFailure::None;
+        QTest::newRow("twice, with noise") << faultsWith([](SimFaults &f) {
+            f.repeatReplies = true;
+            f.trailingBytes = 3;
+        }) << true << 60 << DeviceFailure::None;
+        QTest::newRow("an old batch before each new one") << faultsWith([](SimFaults &f) { f.staleCommand = 0x40; }) << false << 25
+                                                          << DeviceFailure::UnexpectedReply;
+        QTest::newRow("batches larger than asked") << faultsWith([](SimFaults &f) { f.extraRecords = 3; }) << false << 0
+                                                   << DeviceFailure::UnexpectedReply;
+        QTest::newRow("empty batches") << faultsWith([](SimFaults &f) { f.emptyBatches = true; }) << false << 0 << DeviceFailure::UnexpectedReply;
+        QTest::newRow("bytes without a frame, fast") << faultsWith([](SimFaults &f) { f.endlessGarbage = 4096; }) << false << 0
+                                                     << DeviceFailure::NoFrame;
+        QTest::newRow("bytes without a frame, slow") << faultsWith([](SimFaults &f) { f.endlessGarbage = 1; }) << false << 0
+                                                     << DeviceFailure::NoAnswer;
+        QTest::newRow("silent on batches") << faultsWith([](SimFaults &f) {
+            f.silentCommand = 0x40;
+        }) << false << 0 << DeviceFailure::NoAnswer;
+        QTest::newRow("error status on the second batch") << faultsWith([](SimFaults &f) {
+            f.failCommand = 0x40;
+            f.failCommandAfter = 1;
+        }) << false << 25 << DeviceFailure::ErrorStatus;
+        QTest::newRow("bad checksum on batches") << faultsWith([](SimFaults &f) { f.badChecksumCommand = 0x40; }) << false << 0
+                                                 << DeviceFailure::BadChecksum;
+    }
+    void faultyTerminalNeverLosesAPunch()
+    {
+        QFETCH(SimFaults, faults);
+        QFETCH(bool, ok);
+        QFETCH(int, stored);
+        QFETCH(DeviceFailure, why);
+        DeviceBench bench(300);
+        QCOMPARE(bench.module.readTimeout(), 300);
+        LanTerminal lan;
+        addPunches(lan, 60);
+        lan.terminal.setFaults(faults);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        DownloadTally tally;
+        QCOMPARE(bench.module.TDownRecord(&lan.device, false, &tally), ok);
+        QVERIFY2(clock.elapsed() < GuardBudgetMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(lan.device.failure, why);
+        QCOMPARE(tally.stored, stored);
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), stored);
+        QCOMPARE(clears(lan, 1), ok ? 1 : 0);
+        QCOMPARE(stillNew(lan), ok ? 0 : 60);
+        // What stayed new comes whole with the next download from a sound terminal.
+        lan.terminal.setFaults(SimFaults());
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QVERIFY(bench.module.TDownRecord(&lan.device, false, &tally));
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 60);
+        QCOMPARE(stillNew(lan), 0);
+    }
+
+    // When the database cannot keep the punches (another program's lock, a full disk, a
+    // dropped transaction), the download stops at once, keeps nothing and clears nothing.
+    void databaseTroubleStopsTheDownload_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("the database drops the transaction") << "dropped" << "dropped the work in progress";
+        QTest::newRow("the disk fills up") << "full" << "full";
+        QTest::newRow("another program holds the write lock") << "writer" << "locked";
+        QTest::newRow("another program reads while we commit") << "reader" << "locked";
+        QTest::newRow("the database is read-only") << "readonly" << "readonly";
+    }
+    void databaseTroubleStopsTheDownload()
+    {
+        SQLITE_ONLY(); // locks, page limits and a dropped transaction of an SQLite file
+        QFETCH(QString, trouble);
+        QFETCH(QString, said);
+        DeviceBench bench(300);
+        LanTerminal lan;
+        addPunches(lan, 1000);
+        std::unique_ptr<OtherConnectionHolding> other;
+        if (trouble == QLatin1String("dropped")) {
+            execSql(QStringLiteral("create trigger drop30 before insert on Checkinout when new.Userid = 30 "
+                                   "begin select raise(rollback, 'gone'); end"));
+        } else if (trouble == QLatin1String("readonly")) {
+            execSql(QStringLiteral("PRAGMA query_only = 1"));
+        } else if (trouble == QLatin1String("full")) {
+            const int pages = DeviceBench::count(QStringLiteral("PRAGMA page_count"));
+            execSql(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1));
+        } else {
+            other = std::make_unique<OtherConnectionHolding>(bench.home.databasePath(),
+                                                             trouble == QLatin1String("writer") ? OtherConnectionHolding::Writing
+                                                                                                : OtherConnectionHolding::Reading);
+        }
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QElapsedTimer clock;
+        clock.start();
+        DownloadTally tally;
+        QVERIFY(!bench.module.TDownRecord(&lan.device, false, &tally));
+        QVERIFY2(clock.elapsed() < GuardBudgetMs, qPrintable(QString::number(clock.elapsed())));
+        other.reset();
+        QCOMPARE(lan.device.failure, DeviceFailure::Database);
+        QVERIFY2(lan.device.failureDetail.contains(said), qPrintable(lan.device.failureDetail));
+        QCOMPARE(tally.stored, 0);
+        QCOMPARE(tally.refused, 0);
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 0);
+        QCOMPARE(clears(lan, 1), 0);
+        QCOMPARE(stillNew(lan), 1000);
+    }
+
+    void readTimeoutFallsBackToTheDefault_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("used");
+        QTest::newRow("zero") << "0" << 8000;
+        QTest::newRow("negative") << "-5" << 8000;
+        QTest::newRow("not a number") << "soon" << 8000;
+        QTest::newRow("short") << "250" << 250;
+    }
+    void readTimeoutFallsBackToTheDefault()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, used);
+        TestHome home;
+        home.writeSetting(QStringLiteral("DevReadTimeout"), setting);
+        home.writeSetting(QStringLiteral("DevConnectTimeout"), setting);
+        const TDMdevice module;
+        QCOMPARE(module.readTimeout(), used);
+        QCOMPARE(module.connectTimeout(), used == 8000 ? 3000 : used);
     }
 };
 

@@ -1,7 +1,12 @@
 #include "lanterminal.h"
+#include "logs.h"
+#include "profilefile.h"
 #include "scsidevice.h"
 
 #include <QMap>
+#include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -41,6 +46,15 @@ private:
     QByteArray m_reply;
 };
 
+// A drive the system lets the user open but not send the vendor commands to.
+class RefusingDrive : public ScsiDevice
+{
+public:
+    bool execute(const QByteArray &, bool, QByteArray &, int) override { return false; }
+    QString lastError() const override { return QStringLiteral("/dev/sr0: Operation not permitted"); }
+    int lastErrno() const override { return EPERM; }
+};
+
 class FakeDrives : public ScsiDriveProvider
 {
 public:
@@ -48,11 +62,14 @@ public:
     std::unique_ptr<ScsiDevice> open(const QString &drive) override
     {
         opened << drive;
+        if (refusing.contains(drive))
+            return std::make_unique<RefusingDrive>();
         if (!drives.contains(drive) || drives.value(drive) == reinterpret_cast<TerminalSimulator *>(-1))
             return nullptr;
         return std::make_unique<FakeDrive>(drives.value(drive));
     }
     QMap<QString, TerminalSimulator *> drives;
+    QStringList refusing;
     QStringList opened;
 };
 
@@ -100,6 +117,71 @@ private slots:
         QVERIFY(device.usb);
         QVERIFY(bench.module.TDownRecord(&device, false));
         QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout where Sensorid=9")), 30);
+    }
+
+    // A drive that refuses the vendor commands for lack of rights is no silent failure:
+    // the link says so and the error log names the node and the system's reason.
+    void refusedProbeIsReported()
+    {
+        DeviceBench bench;
+        G_LogFlags = LogErrors;
+        auto drives = std::make_unique<FakeDrives>();
+        drives->drives.insert(QStringLiteral("/dev/sr0"), nullptr);
+        drives->refusing << QStringLiteral("/dev/sr0");
+        bench.module.setDriveProvider(std::move(drives));
+        TDeviceInfo device;
+        device.set.name = QStringLiteral("Desk");
+        QVERIFY(!bench.module.OpenComm(&device));
+        QCOMPARE(device.failure, DeviceFailure::UsbDenied);
+        const ProfileFile errors(bench.home.path() + QStringLiteral("err.log"));
+        QCOMPARE(errors.readString(QStringLiteral("TDMdevice.OpenComm"), QStringLiteral("errstr"), QString()),
+                 QStringLiteral("Desk: no access to the USB drives: /dev/sr0: Operation not permitted"));
+        G_LogFlags = 0;
+    }
+
+    // Each drive is reached through its SCSI generic node when sysfs names one (the
+    // kernel takes any command there from a user who may open it for writing), else as
+    // the block device.
+    void genericNodeFirst_data()
+    {
+        QTest::addColumn<QStringList>("generic"); // sg nodes sysfs lists for sr0
+        QTest::addColumn<QStringList>("present"); // nodes in the device folder
+        QTest::addColumn<QString>("used");        // the node opened, or "" for none
+        QTest::newRow("generic node") << QStringList{"sg3"} << QStringList{"sg3", "sr0"} << "sg3";
+        QTest::newRow("no generic node in sysfs") << QStringList{} << QStringList{"sg3", "sr0"} << "sr0";
+        QTest::newRow("generic node missing") << QStringList{"sg3"} << QStringList{"sr0"} << "sr0";
+        QTest::newRow("neither") << QStringList{"sg3"} << QStringList{} << "";
+    }
+    void genericNodeFirst()
+    {
+        QFETCH(QStringList, generic);
+        QFETCH(QStringList, present);
+        QFETCH(QString, used);
+        QTemporaryDir sys;
+        QTemporaryDir dev;
+        for (const QString &node : generic)
+            QVERIFY(QDir().mkpath(sys.path() + QStringLiteral("/block/sr0/device/scsi_generic/") + node));
+        for (const QString &node : present) {
+            QFile file(dev.path() + QLatin1Char('/') + node);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        SgIoDriveProvider provider(sys.path(), dev.path());
+        const QString drive = dev.path() + QStringLiteral("/sr0");
+        QStringList nodes;
+        for (const QString &node : generic)
+            nodes << dev.path() + QLatin1Char('/') + node;
+        QCOMPARE(provider.nodesFor(drive), nodes + QStringList{drive});
+        const std::unique_ptr<ScsiDevice> opened = provider.open(drive);
+        QCOMPARE(bool(opened), !used.isEmpty());
+        if (!opened) {
+            QVERIFY2(provider.lastError().contains(drive) && provider.lastError().contains(QStringLiteral("No such file")),
+                     qPrintable(provider.lastError()));
+            return;
+        }
+        // A plain file takes no SCSI command; the refusal names the node that was opened.
+        QByteArray data(2, '\0');
+        QVERIFY(!opened->execute(QByteArray(10, '\0'), true, data, 1));
+        QVERIFY2(opened->lastError().startsWith(dev.path() + QLatin1Char('/') + used + QStringLiteral(": ")), qPrintable(opened->lastError()));
     }
 };
 

@@ -5,8 +5,18 @@
 #include "settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+
+Q_DECLARE_METATYPE(SimFaults)
 
 namespace {
+
+SimFaults faultsWith(const std::function<void(SimFaults &)> &set)
+{
+    SimFaults faults;
+    set(faults);
+    return faults;
+}
 
 QByteArray templateOf(int seed)
 {
@@ -157,6 +167,118 @@ private slots:
         QCOMPARE(batches, 1);
     }
 
+    // Card "-1" is how an employee without a card is kept; it goes out as no card, and
+    // only a card the terminal cannot hold stops the upload.
+    void cardsOnTheWire_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("onTerminal");
+        QTest::newRow("no card") << "" << true << "";
+        QTest::newRow("minus one") << "-1" << true << "";
+        QTest::newRow("minus one with blanks") << " -1 " << true << "";
+        QTest::newRow("a card") << "4000000000" << true << "4000000000";
+        QTest::newRow("another negative number") << "-5" << false << "";
+        QTest::newRow("too large") << "4294967296" << false << "";
+    }
+    void cardsOnTheWire()
+    {
+        QFETCH(QString, card);
+        QFETCH(bool, sent);
+        QFETCH(QString, onTerminal);
+        DeviceBench bench;
+        LanTerminal lan;
+        exec(QStringLiteral("insert into userinfo (usercode,name,cardnum) values (1,'Ann',?)"), {card});
+        exec(QStringLiteral("insert into userinfo (usercode,name) values (2,'Bo')"));
+        exec(QStringLiteral("insert into equser (eqnum,usercode) values (1,1)"));
+        exec(QStringLiteral("insert into equser (eqnum,usercode) values (1,2)"));
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        int count = -1;
+        QCOMPARE(bench.module.UploadUsers(&lan.device, 0, &count), sent);
+        QCOMPARE(count, sent ? 2 : 0);
+        const TerminalState state = lan.terminal.state();
+        QCOMPARE(state.users.size(), sent ? 2 : 0);
+        if (sent)
+            QCOMPARE(state.users.at(0).cardNumber, onTerminal);
+    }
+
+    // A name is cut to its ten UTF-16 units at a whole character: a character outside
+    // the basic plane is two units and never split.
+    void longNamesCutAtAWholeCharacter()
+    {
+        DeviceBench bench;
+        LanTerminal lan;
+        const QString name = QStringLiteral("Ann Lee ") + QStringLiteral("\U0001F600\U0001F600");
+        exec(QStringLiteral("insert into userinfo (usercode,name) values (1,?)"), {name});
+        exec(QStringLiteral("insert into equser (eqnum,usercode) values (1,1)"));
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QVERIFY(bench.module.UploadUsers(&lan.device, 0));
+        QCOMPARE(lan.terminal.state().users.at(0).name, QStringLiteral("Ann Lee ") + QStringLiteral("\U0001F600"));
+    }
+
+    // Old, repeated or endless replies to user batches never double an employee on a
+    // terminal nor count a short download as done; each row ends within a short budget.
+    void faultyTerminalNeverDoublesEmployees_data()
+    {
+        QTest::addColumn<SimFaults>("faults");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("every reply twice") << faultsWith([](SimFaults &f) { f.repeatReplies = true; }) << true;
+        QTest::newRow("noise after every reply") << faultsWith([](SimFaults &f) { f.trailingBytes = 5; }) << true;
+        QTest::newRow("an old batch before each new one") << faultsWith([](SimFaults &f) { f.staleCommand = 0x72; }) << false;
+        QTest::newRow("empty batches") << faultsWith([](SimFaults &f) { f.emptyBatches = true; }) << false;
+        QTest::newRow("bytes without a frame") << faultsWith([](SimFaults &f) { f.endlessGarbage = 4096; }) << false;
+        QTest::newRow("silent on batches") << faultsWith([](SimFaults &f) { f.silentCommand = 0x72; }) << false;
+    }
+    void faultyTerminalNeverDoublesEmployees()
+    {
+        QFETCH(SimFaults, faults);
+        QFETCH(bool, ok);
+        DeviceBench bench(300);
+        LanTerminal lan;
+        TerminalState state = lan.terminal.state();
+        for (int i = 1; i <= 20; ++i) {
+            UserRecord user;
+            user.userCode = i;
+            user.name = QStringLiteral("E%1").arg(i);
+            state.users << user;
+        }
+        lan.terminal.setState(state);
+        exec(QStringLiteral("insert into equser (eqnum,usercode) values (1,77)"));
+        lan.terminal.setFaults(faults);
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(bench.module.DownloadUsers(&lan.device), ok);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        if (ok) {
+            QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from equser where eqnum=1")), 20);
+            QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from userinfo")), 20);
+        } else { // the terminal's assignment as it was before
+            QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from equser where eqnum=1 and usercode=77")), 1);
+            QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from equser")), 1);
+            QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from userinfo")), 0);
+        }
+    }
+
+    // A template is a fingerprint: the traffic log shows its length, never its bytes.
+    void trafficLogShowsNoTemplate()
+    {
+        DeviceBench bench;
+        G_LogFlags = LogTraffic;
+        LanTerminal lan;
+        exec(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (4,1,?)"), {templateOf(3)});
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QCOMPARE(bench.module.UploadFinger(&lan.device, 4), 1);
+        QVERIFY(bench.module.ReadFinger(&lan.device, 4, 1));
+        G_LogFlags = 0;
+        const QStringList logs = QDir(bench.home.path() + QStringLiteral("Log")).entryList(QDir::Files);
+        const QString traffic = QString::fromUtf8(bench.home.readFile(QStringLiteral("Log/") + logs.value(0)));
+        const QString someTemplateBytes = QString::fromLatin1(templateOf(3).mid(100, 8).toHex(' ').toUpper());
+        QVERIFY(!traffic.contains(someTemplateBytes));
+        QCOMPARE(traffic.count(QStringLiteral("<338 template bytes>")), 2);
+        QVERIFY(traffic.contains(QStringLiteral("A5 00 00 00 01 45 01 58 00 00 00 00 04 01 <338 template bytes> ")));
+    }
+
     void templatesUploadedAndUserDeleted()
     {
         DeviceBench bench;
@@ -176,12 +298,12 @@ private slots:
         QCOMPARE(lan.terminal.requests().last().payload, QByteArray("\x00\x00\x00\x00\x04\xFF", 6));
     }
 
-    void trafficLogHidesPasswords()
+    void trafficLogHidesPasswordsAndCards()
     {
         DeviceBench bench;
         G_LogFlags = LogTraffic;
         LanTerminal lan;
-        exec(QStringLiteral("insert into userinfo (usercode,name,pwd) values (1,'Ann','4321')"));
+        exec(QStringLiteral("insert into userinfo (usercode,name,pwd,cardnum) values (1,'Ann','4321','11259375')"));
         exec(QStringLiteral("insert into equser (eqnum,usercode) values (1,1)"));
         QVERIFY(bench.module.OpenComm(&lan.device));
         QVERIFY(bench.module.UploadUsers(&lan.device, 0));
@@ -189,9 +311,10 @@ private slots:
         G_LogFlags = 0;
         const QStringList logs = QDir(bench.home.path() + QStringLiteral("Log")).entryList(QDir::Files);
         const QString traffic = QString::fromUtf8(bench.home.readFile(QStringLiteral("Log/") + logs.value(0)));
-        // 4321 with four digits is 40 10 E1 on the wire.
+        // 4321 with four digits is 40 10 E1 on the wire; card 11259375 is 00 AB CD EF.
         QVERIFY(!traffic.contains(QStringLiteral("40 10 E1")));
-        QVERIFY(traffic.contains(QStringLiteral("00 00 00 00 01 00 00 00 FF FF FF FF")));
+        QVERIFY(!traffic.contains(QStringLiteral("AB CD EF")));
+        QVERIFY(traffic.contains(QStringLiteral("00 00 00 00 01 00 00 00 00 00 00 00")));
     }
 };
 

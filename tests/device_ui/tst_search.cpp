@@ -4,6 +4,7 @@
 #include "srdevice.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 
 class TestSearch : public QObject
@@ -42,7 +43,7 @@ private slots:
         QCOMPARE(row.devId, 7);
         QCOMPARE(row.mac, QStringLiteral("00-1A-2B-3C-4D-5E"));
         QCOMPARE(row.serson, QStringLiteral("SIM00001"));
-        QCOMPARE(row.port, 5010);
+        QCOMPARE(row.port, int(sim.port)); // the port it really serves
         QCOMPARE(row.sLanMode, QStringLiteral("Client  Mode")); // mode 1 in the stand-in's block
 
         SearchResult other = row;
@@ -108,6 +109,70 @@ private slots:
         QCOMPARE(last.payload.mid(12, 6), QByteArray("\x00\x1A\x2B\x3C\x4D\x5E", 6));
         dialog.close();
         QVERIFY(!bench.module.searchIsOn());
+    }
+
+    // A user name longer than its field in a multi-byte code page is cut at a whole
+    // character and keeps its zero byte: it never spills into the password beside it.
+    void credentialsFitTheirFields()
+    {
+        PanelBench bench;
+        SimTerminal sim(7, true);
+        G_PageCode = 936;
+        const auto restore = qScopeGuard([] { G_PageCode = 0; });
+        TerminalState state = sim.terminal.state();
+        state.user = QStringLiteral("张伟张伟张");
+        sim.terminal.setState(state);
+        aimAt(sim);
+        TfrmSRdevice dialog(nullptr, nullptr);
+        dialog.show();
+        QVERIFY(waitForRows(bench.module, 1));
+        QTRY_COMPARE(dialog.edit(QStringLiteral("edt9"))->text(), QStringLiteral("00-1A-2B-3C-4D-5E"));
+        dialog.edit(QStringLiteral("edt7"))->setText(QStringLiteral("张伟张伟张伟"));
+        dialog.edit(QStringLiteral("edt8"))->setText(QStringLiteral("90417"));
+        dialog.edit(QStringLiteral("edt5"))->setText(QStringLiteral("127.0.0.77"));
+        MessageBox::clearShown();
+        dialog.saveSetting();
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Success")});
+        QCOMPARE(G_BytesToText(sim.terminal.state().netBlock, 0, 4, 3), QStringLiteral("127.0.0.77"));
+        dialog.close();
+    }
+
+    // A field the network setting cannot carry is named, and nothing goes to the terminal.
+    void invalidFieldsSendNothing_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("letters in the address") << "edt5" << "192.168.1.1OO" << "IP";
+        QTest::newRow("three parts") << "edt5" << "10.0.1" << "IP";
+        QTest::newRow("port not a number") << "edt2" << "abc" << "Port";
+        QTest::newRow("port out of range") << "edt2" << "70000" << "Port";
+        QTest::newRow("port zero") << "edt2" << "0" << "Port";
+        QTest::newRow("terminal number") << "edt1" << "seven" << "DevId";
+        QTest::newRow("mask") << "edt3" << "255.255.255.256" << "Mask";
+        QTest::newRow("gateway") << "edt4" << "" << "Gate";
+    }
+    void invalidFieldsSendNothing()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        QFETCH(QString, label);
+        PanelBench bench;
+        SimTerminal sim(7, true);
+        aimAt(sim);
+        TfrmSRdevice dialog(nullptr, nullptr);
+        dialog.show();
+        QVERIFY(waitForRows(bench.module, 1));
+        QTRY_COMPARE(dialog.edit(QStringLiteral("edt9"))->text(), QStringLiteral("00-1A-2B-3C-4D-5E"));
+        dialog.edit(edit)->setText(text);
+        MessageBox::clearShown();
+        dialog.saveSetting();
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("%1 \"%2\" is not valid; nothing was sent.").arg(label, text)});
+        QTest::qWait(100);
+        for (const SimRequest &r : sim.terminal.requests())
+            QVERIFY(r.command != 0x03);
+        QCOMPARE(G_BytesToText(sim.terminal.state().netBlock, 0, 4, 3), QStringLiteral("127.0.0.1"));
+        dialog.close();
     }
 };
 

@@ -98,6 +98,33 @@ private slots:
         QCOMPARE(buffer.mid(1), bytes);
     }
 
+    // Code page 0 is Windows-1252, whose bytes 0x80 to 0x9F are letters and quotes where
+    // ISO-8859-1 has control characters.
+    void windows1252NotLatin1_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("euro") << QByteArray("\x80 5", 3) << QStringLiteral("€ 5");
+        QTest::newRow("ellipsis") << QByteArray("a\x85", 2) << QStringLiteral("a…");
+        QTest::newRow("S caron") << QByteArray("\x8Akoda", 5) << QStringLiteral("Škoda");
+        QTest::newRow("OE ligature") << QByteArray("\x8Cuvre", 5) << QStringLiteral("Œuvre");
+        QTest::newRow("curly quotes") << QByteArray("\x91" "a\x92 \x93" "b\x94", 7) << QStringLiteral("‘a’ “b”");
+        QTest::newRow("dashes") << QByteArray("1\x96" "2\x97" "3", 5) << QStringLiteral("1–2—3");
+        QTest::newRow("z caron, Y diaeresis") << QByteArray("\x9E\x9F", 2) << QStringLiteral("žŸ");
+    }
+    void windows1252NotLatin1()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(G_BytesToText(bytes, 0, static_cast<int>(bytes.size()), 4), text);
+        QByteArray written;
+        QCOMPARE(G_TextToBytes(text, written, 0, 5), static_cast<int>(bytes.size()));
+        QCOMPARE(written, bytes);
+        written.clear();
+        G_TextToBytes(text, written, 0, 3);
+        QCOMPARE(written, bytes + '\0');
+    }
+
     void codePageFromLanguage()
     {
         G_PageCode = 1251;

@@ -30,6 +30,31 @@ private:
     }
 
 private slots:
+    // A file that is no database is a failed connection that says why, and is left as it is.
+    void fileThatIsNoDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("empty") << QByteArray() << "is empty";
+        QTest::newRow("text") << QByteArray("name,card\nAnn,12\n") << "is not an SQLite database";
+        QTest::newRow("another program's file") << QByteArray(4096, '\x7F') << "is not an SQLite database";
+    }
+    void fileThatIsNoDatabase()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, said);
+        TestHome home;
+        home.writeFile(QStringLiteral("VOX_Lite.db"), bytes);
+        TDM dm;
+        QString error;
+        SchemaUpgradeReport report;
+        QVERIFY(!dm.connectTo(G_DBConnection, &error, &report));
+        QVERIFY(!dm.isOpen());
+        QVERIFY2(error.contains(home.databasePath()) && error.contains(said), qPrintable(error));
+        QCOMPARE(report.text(), error); // what the window shows under "Database connect error"
+        QCOMPARE(home.readFile(QStringLiteral("VOX_Lite.db")), bytes);
+    }
+
     void schemaHasEveryTableAndColumn_data()
     {
         QTest::addColumn<QString>("table");

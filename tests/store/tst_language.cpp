@@ -5,7 +5,26 @@
 #include "testhome.h"
 #include "textsplit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+namespace {
+
+// Bytes this process has read from files and pipes so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
 
 class TestLanguage : public QObject
 {
@@ -80,6 +99,57 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("new_msg3=Already exist")), 1);
         QVERIFY(!text.contains(QStringLiteral("msg9")));
         QVERIFY(text.indexOf(QStringLiteral("new_msg3")) > text.indexOf(QStringLiteral("[SysMsg]")));
+    }
+
+    // Every caption of every form is looked up by key: a large language file must not be
+    // read again for each of them.
+    void languageFileReadOncePerStart()
+    {
+        TestHome home;
+        QString text = QStringLiteral("[SysMsg]\r\nmsg5=Falsch\r\n[Padding]\r\n");
+        for (int i = 0; i < 20000; ++i)
+            text += QStringLiteral("key%1=some text to make the file large\r\n").arg(i);
+        const QByteArray file = TestHome::utf16(text);
+        home.writeFile(QStringLiteral("Languages/English.lng"), file);
+        G_LoadLanguage();
+        const qint64 before = bytesRead();
+        if (before < 0)
+            QSKIP("no /proc/self/io here");
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(G_ReadLngString(QStringLiteral("frmMain"), QStringLiteral("btn%1").arg(i), QStringLiteral("Caption")), QStringLiteral("Caption"));
+        QCOMPARE(G_ReadLngString(QStringLiteral("SysMsg"), QStringLiteral("msg5"), QStringLiteral("Wrong")), QStringLiteral("Falsch"));
+        QVERIFY2(bytesRead() - before < file.size(), qPrintable(QString::number(bytesRead() - before)));
+        // A changed file is read anew.
+        home.writeFile(QStringLiteral("Languages/English.lng"), TestHome::utf16(QStringLiteral("[SysMsg]\r\nmsg5=Faux\r\n")));
+        QCOMPARE(G_ReadLngString(QStringLiteral("SysMsg"), QStringLiteral("msg5"), QStringLiteral("Wrong")), QStringLiteral("Faux"));
+    }
+
+    // The language name becomes part of a path; one that leads out of Languages/ is not
+    // taken, so no file is read or written outside it.
+    void languageNameStaysInLanguages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << "../x";
+        QTest::newRow("two dots") << "..";
+        QTest::newRow("a folder") << "sub/x";
+        QTest::newRow("a Windows folder") << "sub\\x";
+        QTest::newRow("blank") << " ";
+    }
+    void languageNameStaysInLanguages()
+    {
+        QFETCH(QString, name);
+        TestHome home;
+        home.writeSetting(QStringLiteral("Language"), name);
+        home.writeSetting(QStringLiteral("LngCr"), QStringLiteral("new_"));
+        G_LoadSettings();
+        QCOMPARE(G_Language, QStringLiteral("English"));
+        G_Language = name; // even when set by other means
+        QCOMPARE(G_LanguageFilePath(), home.path() + QStringLiteral("Languages/English.lng"));
+        G_LoadLanguage();
+        G_LngCreatePrefix.clear();
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"VOX_Lite.ini"});
+        QVERIFY(G_IsLanguageName(QStringLiteral("Deutsch")));
+        QVERIFY(!G_IsLanguageName(name));
     }
 
     void shippedDefaultsAreComplete()

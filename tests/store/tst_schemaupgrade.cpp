@@ -241,7 +241,8 @@ private slots:
         TDM dm;
         SchemaUpgradeReport report;
         QVERIFY(!dm.connectTo(G_DBConnection, nullptr, &report));
-        QCOMPARE(report.outcome, Outcome::Foreign);
+        QCOMPARE(report.outcome, Outcome::NotDatabase);
+        QVERIFY2(report.text().contains(QStringLiteral("is empty")), qPrintable(report.text()));
         QCOMPARE(QFileInfo(home.databasePath()).size(), 0);
     }
 

@@ -2,6 +2,7 @@
 // form's captions, so the shipped file and the program never drift apart.
 
 #include "admintexts.h"
+#include "devicetexts.h"
 #include "dm.h"
 #include "dmupgrade.h"
 #include "formtranslator.h"
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
     addSection(lines, SysMsg, messageKeys);
     addSection(lines, G_ReportMessageSection, G_ReportMessageTexts());
     addSection(lines, DBUpgrade, upgradeTexts());
+    addSection(lines, G_DeviceMsgSection, G_DeviceTextDefaults());
     addSection(lines, G_ScreenTextSection, G_ScreenTextDefaults());
     addSection(lines, DBBackup, backupTexts());
     addSection(lines, G_AdminMsgSection, G_AdminTextDefaults());

@@ -37,7 +37,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption failAfter(QStringLiteral("fail-after"), QStringLiteral("Let this many replies to --fail go well first."), QStringLiteral("N"));
     const QCommandLineOption empty(QStringLiteral("empty-batches"), QStringLiteral("Answer record and user batches empty."));
     const QCommandLineOption answer(QStringLiteral("answer-number"), QStringLiteral("Name this device number in replies."), QStringLiteral("N"));
-    parser.addOptions({state, address, port, udpPort, number, generate, doublePress, noServe, stray, badChecksum, silent, fail, failAfter, empty, answer});
+    const QCommandLineOption repeat(QStringLiteral("repeat-replies"), QStringLiteral("Send every reply twice."));
+    const QCommandLineOption stale(QStringLiteral("stale"), QStringLiteral("Send the previous reply to this command (hex) again before each new one."),
+                                   QStringLiteral("CODE"));
+    const QCommandLineOption trailing(QStringLiteral("trailing-bytes"), QStringLiteral("Noise bytes after every reply."), QStringLiteral("N"));
+    const QCommandLineOption garbage(QStringLiteral("endless-garbage"),
+                                     QStringLiteral("In place of a reply, send N bytes a millisecond without a frame start until the PC hangs up."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption extra(QStringLiteral("extra-records"), QStringLiteral("Put N records more than asked for into each record batch."),
+                                   QStringLiteral("N"));
+    parser.addOptions({state, address, port, udpPort, number, generate, doublePress, noServe, stray, badChecksum, silent, fail, failAfter, empty, answer,
+                       repeat, stale, trailing, garbage, extra});
     parser.process(app);
 
     if (!parser.isSet(state)) {
@@ -70,6 +80,11 @@ int main(int argc, char *argv[])
     faults.failCommand = code(fail);
     faults.failCommandAfter = parser.value(failAfter).toInt();
     faults.emptyBatches = parser.isSet(empty);
+    faults.repeatReplies = parser.isSet(repeat);
+    faults.staleCommand = code(stale);
+    faults.trailingBytes = parser.value(trailing).toInt();
+    faults.endlessGarbage = parser.value(garbage).toInt();
+    faults.extraRecords = parser.value(extra).toInt();
     if (parser.isSet(answer))
         faults.answerNumber = parser.value(answer).toUInt();
 

@@ -3,6 +3,7 @@
 #include "terminalsimulator.h"
 
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QNetworkDatagram>
@@ -17,7 +18,10 @@ SimServer::SimServer(TerminalSimulator &terminal, QObject *parent)
 
 bool SimServer::listen(const QHostAddress &address, quint16 port)
 {
-    return m_server->listen(address, port);
+    if (!m_server->listen(address, port))
+        return false;
+    m_terminal.setServedPort(m_server->serverPort());
+    return true;
 }
 
 quint16 SimServer::port() const
@@ -67,10 +71,38 @@ void SimServer::serve(QTcpSocket *socket)
     QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
     while (const auto request = TerminalSimulator::takeRequest(buffer)) {
         const QByteArray reply = m_terminal.handle(*request);
-        if (!reply.isEmpty())
+        // A terminal gone wrong this way sends noise in place of every reply.
+        if (const int garbage = m_terminal.faults().endlessGarbage; garbage > 0)
+            streamGarbage(socket, garbage);
+        else if (!reply.isEmpty())
             socket->write(reply);
     }
     socket->setProperty("pending", buffer);
+}
+
+void SimServer::streamGarbage(QTcpSocket *socket, int bytesPerMs)
+{
+    if (socket->findChild<QTimer *>(QStringLiteral("garbage")))
+        return;
+    // Until the PC hangs up; a cap keeps a forgotten demo from writing without end.
+    const qint64 Chunk = bytesPerMs;
+    constexpr qint64 Cap = 64 * 1024 * 1024;
+    auto *timer = new QTimer(socket);
+    timer->setObjectName(QStringLiteral("garbage"));
+    timer->setInterval(1);
+    auto *written = new qint64(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, written, Chunk] {
+        if (socket->state() != QAbstractSocket::ConnectedState || *written >= Cap) {
+            timer->stop();
+            return;
+        }
+        if (socket->bytesToWrite() < 4 * Chunk) {
+            socket->write(QByteArray(Chunk, '\x17'));
+            *written += Chunk;
+        }
+    });
+    connect(timer, &QObject::destroyed, [written] { delete written; });
+    timer->start();
 }
 
 SimServerThread::SimServerThread(TerminalSimulator &terminal, const QHostAddress &address)

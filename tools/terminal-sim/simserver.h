@@ -31,6 +31,7 @@ public:
 private:
     void accept();
     void serve(QTcpSocket *socket);
+    void streamGarbage(QTcpSocket *socket, int bytesPerMs);
     void serveDatagrams();
 
     TerminalSimulator &m_terminal;

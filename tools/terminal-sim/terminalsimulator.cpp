@@ -63,9 +63,17 @@ QByteArray TerminalSimulator::handle(const QByteArray &request)
     QByteArray reply = buildReply(m_faults.answerNumber.value_or(m_state.deviceNumber), parsed.command, status, payload);
     if (parsed.command == m_faults.badChecksumCommand)
         reply[reply.size() - 1] = static_cast<char>(reply[reply.size() - 1] ^ 0x5A);
+    const QByteArray noise = m_faults.trailingBytes > 0 ? QByteArray(m_faults.trailingBytes, '\x17') : QByteArray();
+    QByteArray sent = reply + noise;
+    if (m_faults.repeatReplies)
+        sent += reply + noise;
+    if (parsed.command == m_faults.staleCommand) {
+        sent.prepend(m_previousReply);
+        m_previousReply = reply + noise;
+    }
     if (m_faults.strayBytes > 0)
-        reply.prepend(QByteArray(m_faults.strayBytes, '\x17'));
-    return reply;
+        sent.prepend(QByteArray(m_faults.strayBytes, '\x17'));
+    return sent;
 }
 
 SearchResult TerminalSimulator::searchResult() const
@@ -87,7 +95,8 @@ SearchResult TerminalSimulator::searchResultLocked() const
     r.gate = G_BytesToText(net, 14, 4, 3);
     r.serverIp = G_BytesToText(net, 18, 4, 3);
     r.lanMode = net.size() > 22 ? static_cast<quint8>(net[22]) : 0;
-    r.port = static_cast<int>(G_GetBigEndian(net, 23, 2));
+    // The port it is really served on, so that a terminal found by a search can be added.
+    r.port = m_servedPort != 0 ? m_servedPort : static_cast<int>(G_GetBigEndian(net, 23, 2));
     r.firVer = G_BytesToText(m_state.firmware, 0, 8, 4);
     return r;
 }
@@ -260,7 +269,7 @@ QByteArray TerminalSimulator::recordBatch(int mode, int wanted)
     if (m_faults.emptyBatches)
         return payload;
     int n = 0;
-    while (n < qMin(wanted, RecordsPerBatch) && m_recordNext < m_recordCursor.size()) {
+    while (n < qMin(wanted, RecordsPerBatch) + m_faults.extraRecords && m_recordNext < m_recordCursor.size()) {
         const int index = m_recordCursor.at(m_recordNext++);
         payload += m_state.punches.at(index).record.encode();
         if (m_newSession)
@@ -318,6 +327,13 @@ void TerminalSimulator::setFaults(const SimFaults &faults)
     QMutexLocker lock(&m_mutex);
     m_faults = faults;
     m_failCommandSeen = 0;
+    m_previousReply.clear();
+}
+
+void TerminalSimulator::setServedPort(quint16 port)
+{
+    QMutexLocker lock(&m_mutex);
+    m_servedPort = port;
 }
 
 void TerminalSimulator::setStatePath(const QString &path)

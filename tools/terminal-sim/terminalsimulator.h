@@ -20,6 +20,11 @@ struct SimFaults
     int failCommandAfter = 0;      // ...once this many of them went well
     bool emptyBatches = false;     // record and user batches come back empty
     std::optional<quint32> answerNumber; // replies name this device number instead
+    bool repeatReplies = false;    // every reply is sent twice
+    int staleCommand = -1;         // a reply to this command comes after the previous reply to it again
+    int trailingBytes = 0;         // bytes of noise after every reply
+    int endlessGarbage = 0;        // in place of a reply, this many bytes a millisecond without a frame start, until the PC hangs up
+    int extraRecords = 0;          // record batches carry this many records more than asked for
 };
 
 // One request the stand-in terminal received.
@@ -58,6 +63,8 @@ public:
     void setFaults(const SimFaults &faults);
     // Saves the state to this file after every change (empty: never).
     void setStatePath(const QString &path);
+    // The TCP port the terminal is served on, which its search reply announces.
+    void setServedPort(quint16 port);
     QList<SimRequest> requests() const;
     void clearRequests();
 
@@ -79,4 +86,6 @@ private:
     bool m_newSession = false; // the running download asked for new punches only
     int m_userNext = 0;
     int m_failCommandSeen = 0;
+    quint16 m_servedPort = 0;
+    QByteArray m_previousReply; // the last reply to the stale command
 };
