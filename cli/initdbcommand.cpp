@@ -13,19 +13,26 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 int InitDbCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     CommandLine parser(*this, err);
     const QCommandLineOption adminOption(QStringLiteral("admin"), QStringLiteral("Operator name."), QStringLiteral("NAME"),
                                          QStringLiteral("Admin"));
-    const QCommandLineOption passwordOption(QStringLiteral("admin-password"), QStringLiteral("Operator password."),
+    const QCommandLineOption passwordOption(QStringLiteral("admin-password"), QStringLiteral("Operator password (- reads it from standard input)."),
                                             QStringLiteral("PASSWORD"));
-    parser.addOptions({adminOption, passwordOption});
+    const QCommandLineOption connectionOption(QStringLiteral("connection"), QStringLiteral("The database to create, instead of the setting."),
+                                              QStringLiteral("CONNECTION"));
+    parser.addOptions({adminOption, passwordOption, connectionOption});
     if (!parser.parse(arguments))
         return CommandLine::Misused;
-    const ConnectionString target = ConnectionString::parse(G_DBConnection);
+    const QString connection = parser.isSet(connectionOption) ? parser.value(connectionOption) : G_DBConnection;
+    const ConnectionString target = ConnectionString::parse(connection);
     if (target.driverName().isEmpty())
         return parser.failed(QStringLiteral("the database setting names provider \"%1\", which punchctl cannot create").arg(target.provider));
+    if (!target.problem().isEmpty())
+        return parser.failed(target.problem());
     const QString operatorName = parser.value(adminOption).trimmed();
     const bool generated = !parser.isSet(passwordOption);
     QString password = generated ? generatePassword() : parser.value(passwordOption);
@@ -40,17 +47,21 @@ int InitDbCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
         if (password.isEmpty())
             return parser.failed(QStringLiteral("no password on standard input"));
     }
-    G_MakePrivateFolder(QFileInfo(target.dataSource).path());
+    if (!target.isServer())
+        G_MakePrivateFolder(QFileInfo(target.dataSource).path());
     QString error;
-    if (!createDatabase(target.dataSource, operatorName, password, &error))
+    if (!createDatabaseOn(connection, operatorName, password, &error))
         return parser.failed(error);
-    out << "Created " << target.dataSource << "\n";
+    out << "Created " << target.describe() << "\n";
     out << "Operator: " << operatorName << "\n";
     if (generated) {
         out << "Password: " << password << "  (shown only now)\n";
         out << "Change it in Punchbook under Menu > Password; a lost one is replaced with\n"
             << "    " << QCoreApplication::applicationFilePath() << " --home " << G_AppPath << " operator password\n";
     }
+    if (target.isServer() && connection != G_DBConnection)
+        out << "Point each computer's " << QFileInfo(G_IniPath()).fileName() << " at it, in section [SYSCONTROL]:\n"
+            << "DBConnection=" << connection << "\n";
     out.flush();
     return CommandLine::Done;
 }

@@ -9,7 +9,7 @@ public:
     QString name() const override { return QStringLiteral("init-db"); }
     QString synopsis() const override
     {
-        return QStringLiteral("init-db [--admin NAME] [--admin-password -|PASSWORD]\n"
+        return QStringLiteral("init-db [--admin NAME] [--admin-password -|PASSWORD] [--connection CONNECTION]\n"
                               "      (\"-\" reads the password from standard input; one given on the command line can be seen by other users)");
     }
     int run(const QStringList &arguments, QTextStream &out, QTextStream &err) override;

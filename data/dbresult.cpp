@@ -10,9 +10,7 @@ DbResult DbResult::failed(const QSqlError &error)
     result.m_ok = false;
     // The database's own words; the driver's addition ("Unable to fetch row") tells the
     // operator nothing.
-    result.m_message = error.databaseText().trimmed();
-    if (result.m_message.isEmpty())
-        result.m_message = error.text().trimmed();
+    result.m_message = G_DatabaseMessage(error);
     if (result.m_message.isEmpty())
         result.m_message = QStringLiteral("The database refused the statement");
     result.m_duplicateKey = isDuplicateKeyError(error);

@@ -1,6 +1,7 @@
 #include "employees.h"
 
 #include "idlist.h"
+#include "sqldialect.h"
 #include "statement.h"
 #include "transaction.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // The one employee select of every list: the Employee section, the report screens, the
 // calculation and punchctl.
-QString selectText(const EmployeeFilter &filter, Bindings &bindings)
+QString selectText(const QSqlDatabase &db, const EmployeeFilter &filter, Bindings &bindings)
 {
     QString sql = QStringLiteral("select id,usercode,name,pwd,deptid,cardnum,Opendoor,classid,sex,finger,pay from userinfo  where 1=1 ");
     if (filter.deptId != 0) {
@@ -18,9 +19,9 @@ QString selectText(const EmployeeFilter &filter, Bindings &bindings)
         bindings.append({QStringLiteral(":deptid"), filter.deptId});
     }
     // The typed text goes into bound patterns: a quote in it is just a character.
-    const QString pattern = QLatin1Char('%') + filter.text + QLatin1Char('%');
+    const QString pattern = SqlDialect::containsPattern(db, filter.text);
     if (filter.textMatchesNumber) {
-        sql += QStringLiteral(" and ( Usercode like :code or Name like :name)");
+        sql += QStringLiteral(" and ( cast(Usercode as text) like :code or Name like :name)");
         bindings.append({QStringLiteral(":code"), pattern});
         bindings.append({QStringLiteral(":name"), pattern});
     } else if (!filter.text.isEmpty()) {
@@ -42,7 +43,7 @@ GridRows Employees::select(const EmployeeFilter &filter) const
 {
     GridRows rows{QSqlQuery(m_db), DbResult()};
     Bindings bindings;
-    const QString sql = selectText(filter, bindings);
+    const QString sql = selectText(m_db, filter, bindings);
     rows.result = execute(rows.query, sql, bindings);
     return rows;
 }
@@ -53,7 +54,7 @@ DbResult Employees::list(const EmployeeFilter &filter, QList<EmployeeRow> *rows)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     Bindings bindings;
-    const QString sql = selectText(filter, bindings);
+    const QString sql = selectText(m_db, filter, bindings);
     const DbResult result = execute(q, sql, bindings);
     while (result && q.next()) {
         EmployeeRow row;

@@ -1,6 +1,7 @@
 #include "punchesandleave.h"
 
 #include "idlist.h"
+#include "sqldialect.h"
 #include "statement.h"
 #include "transaction.h"
 
@@ -9,11 +10,11 @@
 
 namespace {
 
-QString filterText(const RecordFilter &filter, Bindings &bindings)
+QString filterText(const QSqlDatabase &db, const RecordFilter &filter, Bindings &bindings)
 {
     bindings.append({QStringLiteral(":sdt"), DateTimeValue::fromDate(filter.since).toDbText()});
     if (filter.name) {
-        bindings.append({QStringLiteral(":name"), QLatin1Char('%') + *filter.name + QLatin1Char('%')});
+        bindings.append({QStringLiteral(":name"), SqlDialect::containsPattern(db, *filter.name)});
         return QStringLiteral(" and Name like :name");
     }
     if (filter.deptId != 0) {
@@ -36,7 +37,7 @@ GridRows PunchesAndLeave::selectPunches(const RecordFilter &filter) const
     Bindings bindings;
     const QString sql = QStringLiteral("select a.id,userid as usercode,Name,Deptid,CheckTime,Checktype,OpenDoorFlag,sensorid from checkinout a "
                                        "left join userinfo b on a.userid =b.usercode where a.checktime>=:sdt ")
-        + filterText(filter, bindings) + QStringLiteral(" order by checktime");
+        + filterText(m_db, filter, bindings) + QStringLiteral(" order by checktime");
     rows.result = execute(rows.query, sql, bindings);
     return rows;
 }
@@ -47,7 +48,7 @@ GridRows PunchesAndLeave::selectLeave(const RecordFilter &filter) const
     Bindings bindings;
     const QString sql = QStringLiteral("select b.id,a.usercode,name,Begintime,endtime,leaveclassid,Reason from userinfo a ,userleave b "
                                        "where a.usercode = b.userid and b.endtime >= :sdt ")
-        + filterText(filter, bindings) + QStringLiteral(" order by begintime");
+        + filterText(m_db, filter, bindings) + QStringLiteral(" order by begintime");
     rows.result = execute(rows.query, sql, bindings);
     return rows;
 }

@@ -1,7 +1,9 @@
 #include "punchwriter.h"
 
+#include "databaseconnection.h"
 #include "logs.h"
-#include "sqlerrors.h"
+#include "sqldialect.h"
+#include "transaction.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -28,6 +30,8 @@ const QString &placeholder(int row, int column)
     return names.at(at);
 }
 
+// "Insert unless already there" in the one form both engines take: a record the table holds
+// is skipped by the statement itself, so concurrent downloads never double a punch.
 QString insertText(int rows)
 {
     QStringList values;
@@ -37,7 +41,7 @@ QString insertText(int rows)
             fields << placeholder(row, column);
         values << QLatin1Char('(') + fields.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    return insertHead + values.join(QLatin1Char(','));
+    return insertHead + values.join(QLatin1Char(',')) + QStringLiteral(" on conflict do nothing");
 }
 
 QVariant columnValue(const PunchRow &punch, qint32 sensorId, int column)
@@ -105,7 +109,7 @@ sqlite3_stmt *PunchWriter::nativeStatementFor(int rows)
     return found->second;
 }
 
-bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, QString *error, bool *rowLevel)
+bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel)
 {
     sqlite3_stmt *statement = nativeStatementFor(static_cast<int>(punches.size()));
     if (!statement) {
@@ -125,6 +129,7 @@ bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, Q
         sqlite3_bind_int(statement, at++, punch.openDoor ? 1 : 0);
     }
     const int stepped = sqlite3_step(statement);
+    *inserted = stepped == SQLITE_DONE ? sqlite3_changes(m_native) : 0;
     sqlite3_reset(statement);
     if (stepped == SQLITE_DONE)
         return true;
@@ -133,15 +138,28 @@ bool PunchWriter::writeNative(const QList<PunchRow> &punches, qint32 sensorId, Q
     return false;
 }
 
-bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId, QString *error, bool *rowLevel)
+bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel)
 {
+    // Where a refused statement ends the transaction, the batch risks only its savepoint.
+    std::optional<Transaction> savepoint;
+    if (SqlDialect::refusalEndsTransaction(m_db) && !savepoint.emplace(m_db).begun()) {
+        *error = m_db.lastError().text();
+        *rowLevel = false;
+        return false;
+    }
     QSqlQuery &batch = statementFor(static_cast<int>(punches.size()));
     for (int row = 0; row < punches.size(); ++row) {
         for (int column = 0; column < ColumnCount; ++column)
             batch.bindValue(placeholder(row, column), columnValue(punches.at(row), sensorId, column));
     }
-    if (batch.exec())
-        return true;
+    if (batch.exec()) {
+        *inserted = batch.numRowsAffected();
+        if (!savepoint || savepoint->commit())
+            return true;
+        *error = m_db.lastError().text();
+        *rowLevel = false;
+        return false;
+    }
     *error = batch.lastError().text();
     // Other engines give no portable code for it: every refusal is tried row by row there.
     *rowLevel = true;
@@ -150,17 +168,22 @@ bool PunchWriter::writeQt(const QList<PunchRow> &punches, qint32 sensorId, QStri
 
 bool PunchWriter::transactionLost() const
 {
-    return m_native && sqlite3_get_autocommit(m_native) != 0;
+    if (m_native)
+        return sqlite3_get_autocommit(m_native) != 0;
+    return G_ConnectionLost(m_db);
 }
 
 DbResult PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally)
 {
     if (punches.isEmpty())
         return DbResult();
+    const int count = static_cast<int>(punches.size());
     QString error;
     bool rowLevel = false;
-    if (m_native ? writeNative(punches, sensorId, &error, &rowLevel) : writeQt(punches, sensorId, &error, &rowLevel)) {
-        tally.stored += static_cast<int>(punches.size());
+    int inserted = 0;
+    if (m_native ? writeNative(punches, sensorId, &inserted, &error, &rowLevel) : writeQt(punches, sensorId, &inserted, &error, &rowLevel)) {
+        tally.stored += inserted;
+        tally.alreadyThere += count - inserted;
         return DbResult();
     }
     // Retrying a batch that failed for a lock or a full disk row by row would wait out the
@@ -180,19 +203,21 @@ DbResult PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, Dow
 
 DbResult PunchWriter::writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally)
 {
+    std::optional<Transaction> savepoint;
+    if (SqlDialect::refusalEndsTransaction(m_db) && !savepoint.emplace(m_db).begun())
+        return DbResult::failed(m_db.lastError());
     QSqlQuery &single = statementFor(1);
     for (int column = 0; column < ColumnCount; ++column)
         single.bindValue(placeholder(0, column), columnValue(punch, sensorId, column));
-    if (single.exec()) {
-        ++tally.stored;
+    if (single.exec() && (!savepoint || savepoint->commit())) {
+        if (single.numRowsAffected() > 0)
+            ++tally.stored;
+        else
+            ++tally.alreadyThere;
         return DbResult();
     }
     if (transactionLost())
         return DbResult::failed(QStringLiteral("The database dropped the work in progress: ") + single.lastError().text());
-    if (isDuplicateKeyError(single.lastError())) {
-        ++tally.alreadyThere;
-        return DbResult();
-    }
     const QString code = single.lastError().nativeErrorCode();
     if (m_native && (code.toInt() & 0xFF) != SQLITE_CONSTRAINT)
         return DbResult::failed(single.lastError());

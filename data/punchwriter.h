@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,13 +26,15 @@ struct DownloadTally
  * Stores punches in Checkinout. A record the table already holds (every field the terminal
  * sent, and the terminal) counts as already there; any other refused row is counted as
  * refused, and the last of them is written to the error log under `logPlace` (unless it is
- * empty) when the writer ends. Rows go in several at a time; a batch refused for one of its
- * rows (a constraint) is retried row by row to sort the good rows from the bad.
+ * empty) when the writer ends. Rows go in several at a time, with the engine's "insert
+ * unless already there"; a batch refused for one of its rows (a constraint) is retried row
+ * by row to sort the good rows from the bad.
  *
  * Runs inside the caller's Transaction, whose commit decides whether the stored rows stay.
  * A refusal that is not about a row (a lock held by another program, a full disk, a
- * read-only file) or one after which the database has dropped the caller's transaction
- * makes write() fail at once: the caller must stop, as nothing it wrote is kept.
+ * read-only file, a server that went away) or one after which the database has dropped the
+ * caller's transaction makes write() fail at once: the caller must stop, as nothing it
+ * wrote is kept.
  */
 class PunchWriter
 {
@@ -49,11 +52,12 @@ public:
 private:
     // Over SQLite the rows go straight to its C interface: the general Qt path costs more
     // per row than the database itself, and downloads are bulk work.
-    // On failure *error gets the database's words and *rowLevel whether a single row's
+    // Each writes the batch in one statement and puts the number of new rows in *inserted;
+    // on failure *error gets the database's words and *rowLevel whether a single row's
     // values caused it.
-    bool writeNative(const QList<PunchRow> &punches, qint32 sensorId, QString *error, bool *rowLevel);
+    bool writeNative(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel);
     sqlite3_stmt *nativeStatementFor(int rows);
-    bool writeQt(const QList<PunchRow> &punches, qint32 sensorId, QString *error, bool *rowLevel);
+    bool writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel);
     QSqlQuery &statementFor(int rows);
     DbResult writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally);
     // Whether the database still holds the caller's transaction open.

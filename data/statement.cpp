@@ -1,5 +1,8 @@
 #include "statement.h"
 
+#include "databaseconnection.h"
+#include "transaction.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,9 +13,36 @@ DbResult execute(QSqlQuery &query, const QString &sql, const Bindings &bindings)
     return prepared ? rerun(query, bindings) : prepared;
 }
 
+namespace {
+
+QSqlDatabase connectionOf(const QSqlQuery &query)
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.driver() == query.driver())
+            return db;
+    }
+    return QSqlDatabase();
+}
+
+} // namespace
+
 DbResult prepareStatement(QSqlQuery &query, const QString &sql)
 {
-    return query.prepare(sql) ? DbResult() : DbResult::failed(query.lastError());
+    if (query.prepare(sql))
+        return DbResult();
+    const DbResult refused = DbResult::failed(query.lastError());
+    // The server went away and is back: outside a transaction the statement simply goes to
+    // a new connection (inside one, the transaction's work is gone and it must fail).
+    QSqlDatabase db = connectionOf(query);
+    if (db.isValid() && Transaction::depth(db) == 0 && G_ReopenIfLost(db)) {
+        const bool forwardOnly = query.isForwardOnly();
+        query = QSqlQuery(db);
+        query.setForwardOnly(forwardOnly);
+        if (query.prepare(sql))
+            return DbResult();
+    }
+    return refused;
 }
 
 DbResult rerun(QSqlQuery &query, const Bindings &bindings)

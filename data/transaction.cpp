@@ -1,5 +1,8 @@
 #include "transaction.h"
 
+#include "databaseconnection.h"
+#include "sqldialect.h"
+
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,10 +19,15 @@ QHash<QString, int> &depths()
 
 bool isSqlite(const QSqlDatabase &db)
 {
-    return db.driverName() == QLatin1String("QSQLITE");
+    return SqlDialect::isSqlite(db);
 }
 
 } // namespace
+
+int Transaction::depth(const QSqlDatabase &db)
+{
+    return depths().value(db.connectionName());
+}
 
 Transaction::Transaction(QSqlDatabase db)
     : m_db(std::move(db))
@@ -30,9 +38,13 @@ Transaction::Transaction(QSqlDatabase db)
         m_savepoint = QStringLiteral("pb_%1").arg(depth);
         started = run(QStringLiteral("SAVEPOINT ") + m_savepoint, &m_begun);
     } else if (isSqlite(m_db)) {
-        started = run(QStringLiteral("BEGIN IMMEDIATE"), &m_begun);
+        started = run(SqlDialect::beginStatement(m_db), &m_begun);
     } else {
         started = m_db.transaction();
+        // A server that went away and came back: outside any transaction nothing is lost by
+        // connecting again, and the operation goes ahead.
+        if (!started && G_ReopenIfLost(m_db))
+            started = m_db.transaction();
         if (!started)
             m_begun = DbResult::failed(m_db.lastError());
     }

@@ -11,7 +11,8 @@
  * whatever was not committed.
  *
  * Engine differences live here: over SQLite the transaction takes the write lock at once
- * (BEGIN IMMEDIATE), so a busy database refuses the operation before any statement ran.
+ * (BEGIN IMMEDIATE), so a busy database refuses the operation before any statement ran; over
+ * a server, a connection lost while no transaction was open is made again at the next one.
  * Every transaction on a connection goes through this class, which keeps count of how
  * deep the connection is; one begun around it by other means makes begun() fail.
  */
@@ -29,6 +30,9 @@ public:
     DbResult commit();
     // Drops the work (also done by the destructor).
     void rollback();
+
+    // How many Transactions are open on the connection (0: none).
+    static int depth(const QSqlDatabase &db);
 
 private:
     bool run(const QString &sql, DbResult *result = nullptr);

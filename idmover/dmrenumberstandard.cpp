@@ -1,10 +1,9 @@
 #include "dmrenumberstandard.h"
 
 #include "connectionstring.h"
+#include "databaseconnection.h"
 
-#include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
 
 namespace {
 
@@ -45,28 +44,11 @@ TDMrenumberStandard::~TDMrenumberStandard()
 std::unique_ptr<TDMrenumberStandard> TDMrenumberStandard::open(const QString &connection, QString *error)
 {
     removeConnection();
-    auto fail = [error](const QString &why) {
+    QString why;
+    if (!G_OpenConnection(ConnectionString::parse(connection), ConnectionName, &why)) {
         if (error)
             *error = why;
         return nullptr;
-    };
-    const ConnectionString target = ConnectionString::parse(connection);
-    const QString driver = target.driverName();
-    if (driver.isEmpty())
-        return fail(QStringLiteral("Unknown database provider \"%1\"").arg(target.provider));
-    if (!QFileInfo(target.dataSource).isFile())
-        return fail(QStringLiteral("Database file \"%1\" not found").arg(target.dataSource));
-    QString why;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, ConnectionName);
-        db.setDatabaseName(target.dataSource);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            why = db.lastError().text();
-    }
-    if (!why.isEmpty()) {
-        removeConnection();
-        return fail(why);
     }
     return std::unique_ptr<TDMrenumberStandard>(new TDMrenumberStandard());
 }

@@ -76,10 +76,12 @@ bool G_WriteStandardSettings(const QString &folder, const QString &connection, Q
     const ConnectionString parsed = ConnectionString::parse(connection);
     if (parsed.driverName().isEmpty())
         return fail(QStringLiteral("unknown database provider \"%1\"").arg(parsed.provider));
-    if (parsed.dataSource.isEmpty())
+    if (!parsed.isServer() && parsed.dataSource.isEmpty())
         return fail(QStringLiteral("the connection string names no \"Data Source\""));
     if (namesAPassword(connection))
         return fail(QStringLiteral("a connection string must not carry a password"));
+    if (!parsed.problem().isEmpty())
+        return fail(parsed.problem());
     const QString path = QDir(folder).filePath(IdmoverSettings::StandardFileName);
     const bool existed = QFileInfo::exists(path);
     if (!ProfileFile(path).writeString(IdmoverSettings::StandardSection, dbConnectionKey, G_ScrambleConnection(connection)))

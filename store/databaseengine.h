@@ -10,6 +10,7 @@
 enum class DatabaseEngine
 {
     SQLite,
+    PostgreSQL,
 };
 
 // The engine behind a Qt SQL driver name, or nothing for a driver we do not support.

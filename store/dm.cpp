@@ -1,6 +1,7 @@
 #include "dm.h"
 
 #include "connectionstring.h"
+#include "databaseconnection.h"
 #include "language.h"
 #include "languagedefaults.h"
 
@@ -54,21 +55,15 @@ bool TDM::connectTo(const QString &connectionString, QString *error, SchemaUpgra
     if (schema)
         *schema = SchemaUpgradeReport();
     const ConnectionString target = ConnectionString::parse(connectionString);
-    auto fail = [error](const QString &why) {
+    auto fail = [this, error](const QString &why) {
+        close();
         if (error)
             *error = why;
         return false;
     };
-    const QString driver = target.driverName();
-    if (driver.isEmpty())
-        return fail(QStringLiteral("Unknown database provider \"%1\"").arg(target.provider));
-    // The database is delivered with the program folder; a missing file is an error, not
-    // an invitation to start an empty one.
-    if (!QFileInfo(target.dataSource).isFile())
-        return fail(QStringLiteral("Database file \"%1\" not found").arg(target.dataSource));
     // SQLite takes an empty file for a new database and reports a foreign one only at the
     // first statement; neither is a database of this program.
-    if (driver == QLatin1String("QSQLITE")) {
+    if (!target.isServer() && QFileInfo(target.dataSource).isFile()) {
         const std::optional<QByteArray> header = readHeader(target.dataSource);
         const bool empty = header && header->isEmpty();
         if (empty || (header && !header->startsWith(QByteArray("SQLite format 3\0", 16)))) {
@@ -81,46 +76,26 @@ bool TDM::connectTo(const QString &connectionString, QString *error, SchemaUpgra
             return fail(why);
         }
     }
-
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, ConnectionName);
-    db.setDatabaseName(target.dataSource);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        const QString why = db.lastError().text();
-        db = QSqlDatabase(); // close() can only remove a connection nobody holds
-        close();
+    QString why;
+    if (!G_OpenConnection(target, ConnectionName, &why))
         return fail(why);
+    if (!target.isServer()) {
+        QSqlQuery probe(con1());
+        if (!probe.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !probe.exec(QStringLiteral("PRAGMA synchronous=FULL"))
+            || !probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+            why = probe.lastError().text();
     }
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !probe.exec(QStringLiteral("PRAGMA synchronous=FULL"))
-        || !probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        const QString why = probe.lastError().text();
-        probe = QSqlQuery();
-        db = QSqlDatabase();
-        close();
-        return fail(why);
-    }
-    probe = QSqlQuery();
-    const SchemaUpgradeReport layout = G_UpgradeDatabase(db, UpgradeProgress);
+    if (!why.isEmpty())
+        return fail(why); // close() can only remove a connection nobody holds: the probe is gone
+    const SchemaUpgradeReport layout = G_UpgradeDatabase(con1(), UpgradeProgress);
     if (schema)
         *schema = layout;
-    if (!layout.usable()) {
-        db = QSqlDatabase();
-        close();
-        return fail(layout.text());
-    }
-    return true;
+    return layout.usable() || fail(layout.text());
 }
 
 void TDM::close()
 {
-    if (QSqlDatabase::contains(ConnectionName)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(ConnectionName);
-    }
+    G_RemoveConnection(ConnectionName);
 }
 
 bool TDM::isOpen() const

@@ -1,5 +1,6 @@
 #include "schemaengine.h"
 
+#include "postgresschemaengine.h"
 #include "sqliteschemaengine.h"
 
 std::unique_ptr<SchemaEngine> G_SchemaEngineFor(const QSqlDatabase &db)
@@ -10,6 +11,8 @@ std::unique_ptr<SchemaEngine> G_SchemaEngineFor(const QSqlDatabase &db)
     switch (*engine) {
     case DatabaseEngine::SQLite:
         return std::make_unique<SqliteSchemaEngine>(db);
+    case DatabaseEngine::PostgreSQL:
+        return std::make_unique<PostgresSchemaEngine>(db);
     }
     return nullptr;
 }

@@ -7,6 +7,8 @@ std::optional<DatabaseEngine> G_EngineOfDriver(const QString &driverName)
 {
     if (driverName == QLatin1String("QSQLITE"))
         return DatabaseEngine::SQLite;
+    if (driverName == QLatin1String("QPSQL"))
+        return DatabaseEngine::PostgreSQL;
     return std::nullopt;
 }
 
@@ -38,6 +40,9 @@ SchemaScript SchemaScript::forEngine(DatabaseEngine engine)
     switch (engine) {
     case DatabaseEngine::SQLite:
         resource = QStringLiteral(":/store/schema.sql");
+        break;
+    case DatabaseEngine::PostgreSQL:
+        resource = QStringLiteral(":/store/schema-postgresql.sql");
         break;
     }
     QFile file(resource);

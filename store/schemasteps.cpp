@@ -5,8 +5,21 @@ QStringList SchemaStep::statementsFor(DatabaseEngine engine) const
     switch (engine) {
     case DatabaseEngine::SQLite:
         return sqlite;
+    case DatabaseEngine::PostgreSQL:
+        return postgresql;
     }
     return {};
+}
+
+int G_FirstLayoutOf(DatabaseEngine engine)
+{
+    switch (engine) {
+    case DatabaseEngine::SQLite:
+        return 0;
+    case DatabaseEngine::PostgreSQL:
+        return 1;
+    }
+    return 0;
 }
 
 const QList<SchemaStep> &G_SchemaSteps()
@@ -18,7 +31,8 @@ const QList<SchemaStep> &G_SchemaSteps()
          QStringLiteral("the punch key covers the whole record, so two different records of one second are both kept"),
          {QStringLiteral("DROP INDEX IF EXISTS Checkinout_Userid_CheckTime_Sensorid"),
           QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS Checkinout_Record ON Checkinout "
-                         "(Userid, CheckTime, Sensorid, CheckType, BackCode, WorkCode, OpenDoorFlag)")}},
+                         "(Userid, CheckTime, Sensorid, CheckType, BackCode, WorkCode, OpenDoorFlag)")},
+         {}}, // a server's database starts at layout 1
     };
     return steps;
 }

@@ -154,7 +154,7 @@ private slots:
         QFETCH(bool, templatesRefused);
         DataBench bench;
         seed();
-        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (11,5,x'00')")); // left by an old employee 11
+        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (11,5,%1)").arg(blobLiteral(QStringLiteral("00")))); // left by an old employee 11
         if (templatesRefused)
             refuseStatements(QStringLiteral("userfinger"), QStringLiteral("insert"), QStringLiteral("new.fid = 2"));
         const QStringList before = databaseSnapshot();

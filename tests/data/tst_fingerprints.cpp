@@ -13,9 +13,9 @@ private slots:
     void readForScreensAndTerminals()
     {
         DataBench bench;
-        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (7,2,x'22')"));
-        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (7,1,x'11')"));
-        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (8,1,x'33')"));
+        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (7,2,%1)").arg(blobLiteral(QStringLiteral("22"))));
+        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (7,1,%1)").arg(blobLiteral(QStringLiteral("11"))));
+        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (8,1,%1)").arg(blobLiteral(QStringLiteral("33"))));
         execSql(QStringLiteral("insert into equser (eqnum,usercode) values (4,7)"));
         Fingerprints prints(bench.db());
         QList<int> fingers;
@@ -47,8 +47,8 @@ private slots:
     {
         QFETCH(bool, all);
         DataBench bench;
-        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (7,1,x'11')"));
-        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (7,2,x'22')"));
+        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (7,1,%1)").arg(blobLiteral(QStringLiteral("11"))));
+        execSql(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (7,2,%1)").arg(blobLiteral(QStringLiteral("22"))));
         Fingerprints prints(bench.db());
         const FingerTemplate fresh{1, QByteArray(338, '\x01')};
         QVERIFY(all ? prints.replaceAll(7, {fresh}) : prints.replace(7, fresh));

@@ -64,6 +64,7 @@ private slots:
     }
     void busyDatabase()
     {
+        SQLITE_ONLY();
         QFETCH(int, lock);
         DataBench bench;
         OtherConnectionHolding other(bench.home.databasePath(), OtherConnectionHolding::Lock(lock));

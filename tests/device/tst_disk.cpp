@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -203,11 +204,18 @@ private slots:
         DiskBench bench;
         writeFile(bench.root() + file, bytes);
         const QStringList before = databaseSnapshot();
-        OtherConnectionHolding reader(bench.home.databasePath(), OtherConnectionHolding::Reading);
+        // Over SQLite another program's reading keeps the commit from going through.
+        std::optional<OtherConnectionHolding> reader;
+        if (TestEngine::postgres()) {
+            refuseCommitsAfterInsertInto(QStringLiteral("userinfo"));
+            refuseCommitsAfterInsertInto(QStringLiteral("userfinger"));
+        } else {
+            reader.emplace(bench.home.databasePath(), OtherConnectionHolding::Reading);
+        }
         const bool imported = file.endsWith(QLatin1String("YG")) ? bench.module.ImportUsersFromDisk(bench.root() + file)
                                                                   : bench.module.ImportFingersFromDisk(bench.root() + file);
         QVERIFY(!imported);
-        reader.release();
+        reader.reset();
         QCOMPARE(databaseSnapshot(), before);
     }
 
@@ -223,7 +231,7 @@ private slots:
         for (const QVariant &v : QVariantList{300, longName, QStringLiteral("4567"), QString(), 2, 1, QStringLiteral("3")})
             q.addBindValue(v);
         QVERIFY(q.exec());
-        QVERIFY(q.exec(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (300,1,zeroblob(338))")));
+        QVERIFY(q.exec(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (300,1,%1)").arg(blobLiteral(QString(338 * 2, QLatin1Char('0'))))));
         QVERIFY(bench.module.ExportUsersToDisk(bench.root()));
         QVERIFY(bench.module.ExportFingersToDisk(bench.root()));
 
@@ -364,6 +372,8 @@ private slots:
         if (trouble == QLatin1String("refused"))
             refuseStatements(QStringLiteral("Checkinout"), QStringLiteral("insert"), QStringLiteral("new.Userid = 6"));
         std::unique_ptr<OtherConnectionHolding> other;
+        if (trouble == QLatin1String("writer") && TestEngine::postgres())
+            QSKIP("a write lock on an SQLite file");
         if (trouble == QLatin1String("writer"))
             other = std::make_unique<OtherConnectionHolding>(bench.home.databasePath(), OtherConnectionHolding::Writing);
         DownloadTally tally;
@@ -391,15 +401,21 @@ private slots:
         QVERIFY(bench.module.ExportUsersToDisk(bench.root()));
         QVERIFY(bench.module.ExportFingersToDisk(bench.root()) == false); // no templates yet
         QSqlQuery q(DM->con1());
-        QVERIFY(q.exec(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (1001,1,zeroblob(338))")));
+        QVERIFY(q.prepare(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (1001,1,:fdata)")));
+        q.bindValue(QStringLiteral(":fdata"), QByteArray(338, '\0'));
+        QVERIFY(q.exec());
         QVERIFY(bench.module.ExportFingersToDisk(bench.root()));
         const QStringList names = {"MORLA-C/YG", "bak.yg5", "bak.yg2", "MORLA-C/zw", "bak.zw", "bak.zw2"};
         QList<QByteArray> before;
         for (const QString &name : names)
             before << readBytes(bench.root() + name);
         addEmployees(60, QStringLiteral("Late"), 2001);
-        for (int f = 2; f <= 5; ++f)
-            QVERIFY(q.exec(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (1001,%1,zeroblob(338))").arg(f)));
+        QVERIFY(q.prepare(QStringLiteral("insert into userfinger (usercode,fid,fdata) values (1001,:fid,:fdata)")));
+        for (int f = 2; f <= 5; ++f) {
+            q.bindValue(QStringLiteral(":fid"), f);
+            q.bindValue(QStringLiteral(":fdata"), QByteArray(338, '\0'));
+            QVERIFY(q.exec());
+        }
         {
             const FullDrive full(1024);
             QVERIFY(!bench.module.ExportUsersToDisk(bench.root()));

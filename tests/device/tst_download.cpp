@@ -2,9 +2,8 @@
 #include "lanterminal.h"
 #include "logs.h"
 #include "profilefile.h"
-#include "settings.h"
-
 #include "refusals.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -219,9 +218,7 @@ private slots:
     {
         DeviceBench bench;
         G_LogFlags = LogErrors;
-        QSqlQuery q(DM->con1());
-        QVERIFY(q.exec(QStringLiteral("create trigger refuse13 before insert on Checkinout when new.Userid = 13 "
-                                      "begin select raise(abort, 'disk says no'); end")));
+        refuseStatements(QStringLiteral("Checkinout"), QStringLiteral("insert"), QStringLiteral("new.Userid = 13"));
         LanTerminal lan;
         addPunches(lan, 30);
         QVERIFY(bench.module.OpenComm(&lan.device));
@@ -233,7 +230,51 @@ private slots:
         QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 29);
         const ProfileFile errors(bench.home.path() + QStringLiteral("err.log"));
         const QString logged = errors.readString(QStringLiteral("TDMdevice.TDownRecord"), QStringLiteral("errstr"), QString());
-        QVERIFY2(logged.contains(QStringLiteral("disk says no")) && logged.contains(QStringLiteral(",13,")), qPrintable(logged));
+        QVERIFY2(logged.contains(RefusalText) && logged.contains(QStringLiteral(",13,")), qPrintable(logged));
+        G_LogFlags = 0;
+    }
+
+    // The server goes away in the middle of a download (its side of our connection ends, as
+    // at a restart): nothing is marked read on the terminal that was not committed, and the
+    // next download gets a new connection and completes.
+    void serverGoneMidDownload()
+    {
+        POSTGRESQL_ONLY();
+        DeviceBench bench;
+        G_LogFlags = LogErrors;
+        LanTerminal lan;
+        addPunches(lan, 200);
+        bool cut = false;
+        bench.module.ProgressCallback = [&](int done, int) {
+            if (done != 50 || cut)
+                return;
+            cut = true;
+            QSqlQuery other(TestEngine::serverConnection());
+            QVERIFY(other.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                              "where datname = '%1' and pid <> pg_backend_pid()").arg(DM->con1().databaseName())));
+        };
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        DownloadTally tally;
+        QVERIFY(!bench.module.TDownRecord(&lan.device, false, &tally));
+        QVERIFY(cut);
+        // The batch never reached a database: the download stops, nothing counted as refused.
+        QCOMPARE(tally.stored, 0);
+        QCOMPARE(tally.refused, 0);
+        QCOMPARE(clears(lan, 1), 0);
+        for (const SimPunch &p : lan.terminal.state().punches)
+            QVERIFY(p.isNew);
+        const ProfileFile errors(bench.home.path() + QStringLiteral("err.log"));
+        QVERIFY(!errors.readString(QStringLiteral("TDMdevice.TDownRecord"), QStringLiteral("errstr"), QString()).isEmpty());
+
+        bench.module.ProgressCallback = nullptr;
+        QVERIFY(bench.module.OpenComm(&lan.device));
+        QVERIFY2(bench.module.TDownRecord(&lan.device, false, &tally),
+                 qPrintable(ProfileFile(bench.home.path() + QStringLiteral("err.log")).readString(QStringLiteral("TDMdevice.TDownRecord"), QStringLiteral("errstr"), QString())));
+        QCOMPARE(tally.stored, 200);
+        QCOMPARE(clears(lan, 1), 1);
+        QCOMPARE(DeviceBench::count(QStringLiteral("select count(*) from Checkinout")), 200);
+        for (const SimPunch &p : lan.terminal.state().punches)
+            QVERIFY(!p.isNew);
         G_LogFlags = 0;
     }
 
@@ -401,6 +442,7 @@ private slots:
     }
     void databaseTroubleStopsTheDownload()
     {
+        SQLITE_ONLY(); // locks, page limits and a dropped transaction of an SQLite file
         QFETCH(QString, trouble);
         QFETCH(QString, said);
         DeviceBench bench(300);

@@ -4,6 +4,8 @@
 #include "settings.h"
 #include "sqlhelpers.h"
 #include "sqlitebackupengine.h"
+#include "postgresbackupengine.h"
+#include "testengine.h"
 #include "testhome.h"
 
 #include <QDir>
@@ -74,7 +76,27 @@ private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<BackupEngine> m_engine;
 
-    QString backupFile() const { return m_home->path() + QStringLiteral("DBbackup/VOX_Lite.db"); }
+    QString backupFile() const { return m_home->path() + QStringLiteral("DBbackup/") + m_engine->backupFileName(); }
+
+    // A pg_dump archive of a database made by `sql` alone, in `file`.
+    static bool archiveOf(const QStringList &sql, const QString &file)
+    {
+        QString name;
+        const QString connection = TestEngine::createEmptyDatabase(&name);
+        bool ok = !connection.isEmpty();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("archive"));
+            db.setDatabaseName(name);
+            ok = ok && db.open();
+            for (const QString &statement : sql)
+                ok = ok && QSqlQuery(db).exec(statement);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("archive"));
+        QString error;
+        ok = ok && PostgresBackupEngine(ConnectionString::parse(connection)).writeCopy(file, {}, &error);
+        TestEngine::dropDatabase(name);
+        return ok;
+    }
 
 private slots:
     void init()
@@ -95,6 +117,7 @@ private slots:
     // consistent moment that holds at least every row committed before it began.
     void backupWhileAnotherConnectionWrites()
     {
+        SQLITE_ONLY();
         QVERIFY(fillWithPages(m_home->databasePath()));
         std::atomic<bool> stop{false};
         std::atomic<int> committed{0};
@@ -152,6 +175,7 @@ private slots:
     }
     void restoreRefusesABadBackup()
     {
+        SQLITE_ONLY();
         QFETCH(QString, prepare);
         QFETCH(int, result);
         QFETCH(QString, message);
@@ -193,6 +217,7 @@ private slots:
     }
     void restoreReplacesTheDatabase()
     {
+        SQLITE_ONLY();
         QFETCH(QString, backup);
         QFETCH(QString, live);
         QFETCH(QString, layout);
@@ -230,6 +255,7 @@ private slots:
     }
     void failedBackupKeepsThePreviousOne()
     {
+        SQLITE_ONLY();
         QFETCH(QString, fault);
         QFETCH(QString, reason);
         QVERIFY(fillWithPages(m_home->databasePath()));
@@ -281,6 +307,7 @@ private slots:
     }
     void backupToAnotherFile()
     {
+        SQLITE_ONLY();
         QFETCH(QString, target);
         QFETCH(QString, prepare);
         QFETCH(bool, done);
@@ -297,6 +324,92 @@ private slots:
         const QString layout = QStringLiteral("PRAGMA user_version");
         QCOMPARE(column(backup.file, layout), column(m_home->databasePath(), layout));
         QCOMPARE(column(backup.file, QStringLiteral("select count(*) from LoginAdmin")), QStringList{"1"});
+    }
+
+    // On a server the copy is the server's own archive, and a restore puts the database back
+    // as it was: rows, layout and key counters.
+    void serverBackupAndRestore()
+    {
+        POSTGRESQL_ONLY();
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        execSql(QStringLiteral("insert into userinfo (usercode, name) values (5, 'Ann')"));
+        QList<int> percents;
+        const BackupOutcome backup = G_BackupDatabase(*m_engine, [&](int percent) { percents << percent; });
+        QVERIFY2(backup.done(), qPrintable(backup.error));
+        QCOMPARE(backup.file, backupFile());
+        QVERIFY(backupFile().endsWith(QStringLiteral("/DBbackup/VOX_Lite.dump")));
+        QCOMPARE(QFile::permissions(backupFile()) & 0x0077, QFileDevice::Permissions());
+        QVERIFY(!percents.isEmpty());
+        QVERIFY(m_engine->checkCopy(backupFile()).sound());
+        execSql(QStringLiteral("delete from userinfo"));
+        execSql(QStringLiteral("insert into userinfo (usercode, name) values (6, 'Later')"));
+        bool released = false;
+        const BackupOutcome restore = G_RestoreDatabase(*m_engine, backupFile(), {}, [&] {
+            released = true;
+            dm.close();
+        });
+        QVERIFY2(restore.done(), qPrintable(restore.error));
+        QVERIFY(released);
+        SchemaUpgradeReport layout;
+        QVERIFY(dm.connectTo(G_DBConnection, nullptr, &layout));
+        QCOMPARE(layout.outcome, SchemaUpgradeReport::Outcome::UpToDate);
+        QCOMPARE(queryRows(QStringLiteral("select usercode, name from userinfo")), QStringList{"5|Ann"});
+        execSql(QStringLiteral("insert into userinfo (usercode, name) values (7, 'New')"));
+        QCOMPARE(queryRows(QStringLiteral("select count(distinct id) from userinfo")), QStringList{"2"});
+    }
+
+    void serverRestoreRefusesABadBackup_data()
+    {
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no backup file") << "none" << int(Result::NoBackup) << "There is no backup file";
+        QTest::newRow("garbage") << "garbage" << int(Result::Refused) << "is not a readable database";
+        QTest::newRow("truncated") << "truncated" << int(Result::Refused) << "is damaged";
+        QTest::newRow("another database") << "foreign" << int(Result::Refused) << "is not a database of this program (missing tables: userinfo";
+        QTest::newRow("newer layout") << "newer" << int(Result::Refused) << "layout 99; this program knows layout 1";
+        QTest::newRow("other computers connected") << "connected" << int(Result::Failed) << "other connection(s) work on the database";
+    }
+    void serverRestoreRefusesABadBackup()
+    {
+        POSTGRESQL_ONLY();
+        QFETCH(QString, prepare);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        TDM dm;
+        QVERIFY(dm.connectTo(G_DBConnection));
+        for (int n = 1; n <= 2000; n += 500)
+            execSql(QStringLiteral("insert into Checkinout (Userid, CheckTime) select g, '2026-01-05 08:00:00' from generate_series(%1, %2) g")
+                        .arg(n).arg(n + 499));
+        QVERIFY(G_BackupDatabase(*m_engine).done());
+        if (prepare == QLatin1String("none")) {
+            QVERIFY(QFile::remove(backupFile()));
+        } else if (prepare == QLatin1String("garbage")) {
+            QVERIFY(writeAll(backupFile(), QByteArray(20000, 'x')));
+        } else if (prepare == QLatin1String("truncated")) {
+            QVERIFY(QFile::resize(backupFile(), QFileInfo(backupFile()).size() * 2 / 3));
+        } else if (prepare == QLatin1String("foreign")) {
+            QVERIFY(archiveOf({QStringLiteral("create table other (x integer)")}, backupFile()));
+        } else if (prepare == QLatin1String("newer")) {
+            execSql(QStringLiteral("update punchbook_layout set version = 99"));
+            QVERIFY(G_BackupDatabaseTo(*m_engine, backupFile()).done());
+            execSql(QStringLiteral("update punchbook_layout set version = 1"));
+        }
+        execSql(QStringLiteral("insert into userinfo (usercode, name) values (7, 'Kept')"));
+        bool released = false;
+        const BackupOutcome restore = G_RestoreDatabase(*m_engine, backupFile(), {}, [&] {
+            released = true;
+            if (prepare != QLatin1String("connected"))
+                dm.close();
+        });
+        QCOMPARE(int(restore.result), result);
+        QVERIFY2(restore.error.contains(message), qPrintable(restore.error));
+        QCOMPARE(released, prepare == QLatin1String("connected"));
+        if (!dm.isOpen())
+            QVERIFY(dm.connectTo(G_DBConnection));
+        QCOMPARE(queryRows(QStringLiteral("select name from userinfo")), QStringList{"Kept"});
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout")), QStringList{"2000"});
     }
 };
 

@@ -1,3 +1,4 @@
+#include "connectionstring.h"
 #include "databasecreator.h"
 #include "dm.h"
 #include "passwordhash.h"
@@ -22,7 +23,7 @@ private:
     static QStringList columns(const QString &table)
     {
         QStringList names;
-        const QSqlRecord record = DM->con1().record(table);
+        const QSqlRecord record = DM->con1().record(table.toLower());
         for (int i = 0; i < record.count(); ++i)
             names << record.fieldName(i).toLower();
         return names;
@@ -89,8 +90,8 @@ private slots:
         TestHome home;
         QVERIFY(home.createDatabase(QStringLiteral("Admin"), QStringLiteral("pa55wd")));
         QString error;
-        QVERIFY(!createDatabase(home.databasePath(), QStringLiteral("x"), QStringLiteral("y"), &error));
-        QVERIFY(error.contains(QStringLiteral("already exists")));
+        QVERIFY(!createDatabaseOn(G_DBConnection, QStringLiteral("x"), QStringLiteral("y"), &error));
+        QVERIFY2(error.contains(QStringLiteral("already exists")) || error.contains(QStringLiteral("already holds tables")), qPrintable(error));
         TDM dm;
         QVERIFY(dm.connectTo(G_DBConnection));
         QSqlQuery q(dm.con1());
@@ -110,6 +111,9 @@ private slots:
         QTest::newRow("unknown provider") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1VOX_Lite.db" << QByteArray("x");
         QTest::newRow("missing file") << "Provider=SQLite;Data Source=%1missing.db" << QByteArray();
         QTest::newRow("not a database") << "Provider=SQLite;Data Source=%1VOX_Lite.db" << QByteArray(4096, 'z');
+        QTest::newRow("server password in the setting") << "Provider=PostgreSQL;Database=att;User=office;Password=x" << QByteArray();
+        QTest::newRow("server without database or service") << "Provider=PostgreSQL;Host=localhost" << QByteArray();
+        QTest::newRow("server field that is no name") << "Provider=PostgreSQL;Database=att x" << QByteArray();
     }
     void connectFailures()
     {
@@ -123,6 +127,62 @@ private slots:
         QVERIFY(!dm.connectTo(connection.arg(home.path()), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!dm.isOpen());
+    }
+
+    void connectionStrings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("described");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("file") << "Provider=SQLite;Data Source=/srv/VOX_Lite.db" << "QSQLITE" << "/srv/VOX_Lite.db" << "";
+        QTest::newRow("server") << "provider=postgresql; host = db.local ;Port=5433;Database=att;User=office" << "QPSQL"
+                                << "att on db.local" << "";
+        QTest::newRow("service") << "Provider=PostgreSQL;Service=punchbook" << "QPSQL" << "service punchbook" << "";
+        QTest::newRow("password") << "Provider=PostgreSQL;Database=att;Pwd=secret" << "QPSQL" << "att" << "must not carry a password";
+        QTest::newRow("bad port") << "Provider=PostgreSQL;Database=att;Port=fifty" << "QPSQL" << "att" << "no port number";
+        QTest::newRow("unknown") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb" << "" << "x.mdb" << "Unknown database provider";
+    }
+    void connectionStrings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, driver);
+        QFETCH(QString, described);
+        QFETCH(QString, problem);
+        const ConnectionString parsed = ConnectionString::parse(text);
+        QCOMPARE(parsed.driverName(), driver);
+        QCOMPARE(parsed.describe(), described);
+        QVERIFY2(problem.isEmpty() ? parsed.problem().isEmpty() : parsed.problem().contains(problem), qPrintable(parsed.problem()));
+        QVERIFY(!parsed.describe().contains(QStringLiteral("secret")));
+    }
+
+    // Text compares without regard to case, date-times as text, on every engine.
+    void textAndTimesCompareAlike()
+    {
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        QSqlQuery q(dm.con1());
+        QVERIFY(q.exec(QStringLiteral("insert into userinfo (usercode,name) values (1,'Ann Lee'),(2,'BOB'),(3,'cyd')")));
+        QVERIFY(q.exec(QStringLiteral("insert into Checkinout (Userid,CheckTime) values (1,'2026-01-05 08:00:00'),(1,'2026-01-05 17:30:00'),"
+                                      "(2,'2026-01-06 07:59:59')")));
+        QVERIFY(q.prepare(QStringLiteral("select usercode from userinfo where name = :a or name like :b order by name")));
+        q.bindValue(QStringLiteral(":a"), QStringLiteral("bob"));
+        q.bindValue(QStringLiteral(":b"), QStringLiteral("%LEE%"));
+        QVERIFY(q.exec());
+        QStringList found;
+        while (q.next())
+            found << q.value(0).toString();
+        QCOMPARE(found, (QStringList{"1", "2"}));
+        QVERIFY(q.prepare(QStringLiteral("select CheckTime, Userid from Checkinout where CheckTime >= :from order by CheckTime")));
+        q.bindValue(QStringLiteral(":from"), QStringLiteral("2026-01-05 17:30:00"));
+        QVERIFY(q.exec());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("2026-01-05 17:30:00"));
+        QCOMPARE(q.value(1).toLongLong(), qint64(1));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("2026-01-06 07:59:59"));
+        QVERIFY(!q.next());
     }
 
     void uniqueKeysRefuseDuplicates_data()

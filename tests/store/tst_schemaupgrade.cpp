@@ -7,6 +7,10 @@
 #include "settings.h"
 #include "sqlerrors.h"
 #include "sqliteschemaengine.h"
+#include "postgresbackupengine.h"
+#include "postgresschemaengine.h"
+#include "sqlhelpers.h"
+#include "testengine.h"
 #include "testhome.h"
 
 #include <QCryptographicHash>
@@ -94,6 +98,7 @@ class TestSchemaUpgrade : public QObject
 private slots:
     void layoutZeroUpgradesKeepingEveryRow()
     {
+        SQLITE_ONLY();
         TestHome home;
         QVERIFY(home.installDatabase(QStringLiteral(LAYOUT_ZERO_DATABASE)));
         const QStringList before = FileConnection(home.databasePath()).content();
@@ -129,6 +134,7 @@ private slots:
 
     void upgradedLayoutMatchesANewDatabase()
     {
+        SQLITE_ONLY();
         QCOMPARE(G_SchemaSteps().last().version, G_SchemaVersion());
         TestHome home;
         QVERIFY(home.createDatabase());
@@ -144,6 +150,7 @@ private slots:
 
     void stepRunAgainChangesNothing()
     {
+        SQLITE_ONLY();
         TestHome home;
         QVERIFY(home.installDatabase(QStringLiteral(LAYOUT_ZERO_DATABASE)));
         const FileConnection file(home.databasePath());
@@ -171,6 +178,7 @@ private slots:
     }
     void failedStepLeavesTheFileAsItWas()
     {
+        SQLITE_ONLY();
         QFETCH(int, failAt);
         TestHome home;
         QVERIFY(home.installDatabase(QStringLiteral(LAYOUT_ZERO_DATABASE)));
@@ -205,6 +213,7 @@ private slots:
     }
     void layoutsLeftAlone()
     {
+        SQLITE_ONLY();
         QFETCH(QString, prepare);
         QFETCH(int, outcome);
         QFETCH(QString, message);
@@ -226,6 +235,7 @@ private slots:
 
     void emptyFileIsNoDatabaseOfOurs()
     {
+        SQLITE_ONLY();
         TestHome home;
         home.writeFile(QStringLiteral("VOX_Lite.db"), QByteArray());
         TDM dm;
@@ -234,6 +244,77 @@ private slots:
         QCOMPARE(report.outcome, Outcome::NotDatabase);
         QVERIFY2(report.text().contains(QStringLiteral("is empty")), qPrintable(report.text()));
         QCOMPARE(QFileInfo(home.databasePath()).size(), 0);
+    }
+
+    // Both engines' creation scripts make the same layout version, and every step past the
+    // layout an engine starts at has that engine's statements.
+    void everyEngineReachesTheProgramLayout()
+    {
+        for (const DatabaseEngine engine : {DatabaseEngine::SQLite, DatabaseEngine::PostgreSQL}) {
+            const SchemaScript script = SchemaScript::forEngine(engine);
+            QCOMPARE(script.version, G_SchemaVersion());
+            QVERIFY(!script.statements.isEmpty());
+            for (const SchemaStep &step : G_SchemaSteps()) {
+                if (step.version > G_FirstLayoutOf(engine))
+                    QVERIFY2(!step.statementsFor(engine).isEmpty(), qPrintable(QString::number(step.version)));
+            }
+        }
+    }
+
+    // On a server the layout lives in its own table; a later step runs in one transaction
+    // after a pg_dump copy, and a failed one changes nothing.
+    void serverSteps_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("reached");
+        QTest::newRow("step applied") << QStringList{"alter table Holiday add column Note citext"} << int(Outcome::Upgraded) << 2;
+        QTest::newRow("step refused half-way") << QStringList{"alter table Holiday add column Note citext", "insert into NoSuchTable values (1)"}
+                                               << int(Outcome::Failed) << 1;
+    }
+    void serverSteps()
+    {
+        POSTGRESQL_ONLY();
+        QFETCH(QStringList, statements);
+        QFETCH(int, outcome);
+        QFETCH(int, reached);
+        TestHome home;
+        TDM dm;
+        SchemaUpgradeReport report;
+        QVERIFY(home.createDatabase());
+        QVERIFY(dm.connectTo(G_DBConnection, nullptr, &report));
+        QCOMPARE(report.outcome, Outcome::UpToDate);
+        execSql(QStringLiteral("insert into Holiday (Name) values ('New Year')"));
+        SchemaStep step;
+        step.version = G_SchemaVersion() + 1;
+        step.summary = QStringLiteral("holidays get a note");
+        step.postgresql = statements;
+        PostgresSchemaEngine engine(dm.con1());
+        report = G_UpgradeSchema(engine, {step}, step.version);
+        QCOMPARE(int(report.outcome), outcome);
+        QCOMPARE(engine.storedVersion(nullptr), std::optional<int>(reached));
+        QCOMPARE(dm.con1().record(QStringLiteral("holiday")).contains(QStringLiteral("Note")), outcome == int(Outcome::Upgraded));
+        QCOMPARE(queryRows(QStringLiteral("select Name from Holiday")), QStringList{"New Year"});
+        // The copy taken before the step is a sound archive of the layout before it.
+        QVERIFY(report.safetyCopy.startsWith(home.path() + QStringLiteral("DBbackup/")));
+        const BackupCheck copy = PostgresBackupEngine(ConnectionString::parse(G_DBConnection)).checkCopy(report.safetyCopy);
+        QVERIFY2(copy.sound(), qPrintable(copy.detail));
+        QCOMPARE(copy.layout, G_SchemaVersion());
+        QCOMPARE(QFile::permissions(report.safetyCopy) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
+
+    void serverLayoutNewerThanTheProgramIsLeftAlone()
+    {
+        POSTGRESQL_ONLY();
+        TestHome home;
+        TDM dm;
+        QVERIFY(home.createAndConnect());
+        execSql(QStringLiteral("update punchbook_layout set version = %1").arg(G_SchemaVersion() + 1));
+        SchemaUpgradeReport report;
+        QString error;
+        QVERIFY(!dm.connectTo(G_DBConnection, &error, &report));
+        QCOMPARE(report.outcome, Outcome::Newer);
+        QVERIFY2(error.contains(QStringLiteral("newer than this program knows")), qPrintable(error));
     }
 };
 

@@ -18,8 +18,26 @@ inline const QString RefusalText = QStringLiteral("refused for the test");
 // "new.Userid = 3") only the rows it names.
 inline void refuseStatements(const QString &table, const QString &operation, const QString &when = QString())
 {
-    execSql(QStringLiteral("create trigger refuse_%1_%2 before %2 on %1 %3 begin select raise(abort, '%4'); end")
-                .arg(table, operation, when.isEmpty() ? QString() : QStringLiteral("when ") + when, RefusalText));
+    if (!TestEngine::postgres()) {
+        execSql(QStringLiteral("create trigger refuse_%1_%2 before %2 on %1 %3 begin select raise(abort, '%4'); end")
+                    .arg(table, operation, when.isEmpty() ? QString() : QStringLiteral("when ") + when, RefusalText));
+        return;
+    }
+    execSql(QStringLiteral("create or replace function refuse_for_test() returns trigger language plpgsql as "
+                           "$$ begin raise exception '%1'; end $$").arg(RefusalText));
+    execSql(QStringLiteral("create trigger refuse_%1_%2 before %2 on %1 for each row %3 execute function refuse_for_test()")
+                .arg(table, operation, when.isEmpty() ? QString() : QStringLiteral("when (") + when + QLatin1Char(')')));
+}
+
+// From now on a server refuses to commit any transaction that inserted into `table`: each
+// statement goes through and the refusal comes at the commit, as from a full disk.
+inline void refuseCommitsAfterInsertInto(const QString &table)
+{
+    QVERIFY2(TestEngine::postgres(), "a server's deferred check");
+    execSql(QStringLiteral("create or replace function refuse_for_test() returns trigger language plpgsql as "
+                           "$$ begin raise exception '%1'; end $$").arg(RefusalText));
+    execSql(QStringLiteral("create constraint trigger refuse_commit_%1 after insert on %1 deferrable initially deferred "
+                           "for each row execute function refuse_for_test()").arg(table));
 }
 
 // Every row of every table that a refused operation could touch, for "nothing changed".
@@ -48,6 +66,8 @@ public:
 
     OtherConnectionHolding(const QString &path, Lock lock)
     {
+        // A server keeps no such locks: its transactions see snapshots and wait on rows.
+        QVERIFY2(!TestEngine::postgres(), "an SQLite file only");
         QSqlQuery(DM->con1()).exec(QStringLiteral("PRAGMA busy_timeout = 50"));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
         db.setDatabaseName(path);

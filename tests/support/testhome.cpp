@@ -4,6 +4,7 @@
 #include "databasecreator.h"
 #include "dm.h"
 #include "settings.h"
+#include "testengine.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,11 @@ TestHome::TestHome()
     qputenv("PUNCHBOOK_HOME", m_dir.path().toUtf8());
     G_SetAppPath(m_dir.path());
     G_LoadSettings();
+}
+
+TestHome::~TestHome()
+{
+    TestEngine::dropDatabase(m_serverDatabase);
 }
 
 QString TestHome::path() const
@@ -28,7 +34,20 @@ QString TestHome::databasePath() const
 
 bool TestHome::createDatabase(const QString &operatorName, const QString &password)
 {
-    return ::createDatabase(databasePath(), operatorName, password);
+    if (!TestEngine::postgres())
+        return ::createDatabase(databasePath(), operatorName, password);
+    if (!m_serverDatabase.isEmpty())
+        return false; // a database of ours is never made twice
+    const QString connection = TestEngine::createEmptyDatabase(&m_serverDatabase);
+    if (connection.isEmpty())
+        return false;
+    writeSetting(QStringLiteral("DBConnection"), connection);
+    G_DBConnection = connection;
+    QString error;
+    if (createDatabaseOn(connection, operatorName, password, &error))
+        return true;
+    qWarning("%s", qPrintable(error));
+    return false;
 }
 
 bool TestHome::createAndConnect()

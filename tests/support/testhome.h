@@ -4,15 +4,21 @@
 #include <QTemporaryDir>
 
 // A throwaway program folder for one test: sets PUNCHBOOK_HOME and G_AppPath to it and
-// resets the settings globals to their defaults.
+// resets the settings globals to their defaults. Its database is an SQLite file, or a new
+// database on the test server when the tests run on PostgreSQL (testengine.h), dropped
+// with the folder.
 class TestHome
 {
 public:
     TestHome();
+    ~TestHome();
+    TestHome(const TestHome &) = delete;
+    TestHome &operator=(const TestHome &) = delete;
 
     QString path() const; // ends with '/'
     QString databasePath() const;
-    // Creates VOX_Lite.db with the given operator account.
+    // Creates the database (VOX_Lite.db, or one on the test server which the setting
+    // DBConnection then names) with the given operator account.
     bool createDatabase(const QString &operatorName = QStringLiteral("Admin"), const QString &password = QStringLiteral("secret"));
     // Creates the database and connects the shared data module (DM must exist).
     bool createAndConnect();
@@ -26,4 +32,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_serverDatabase; // the database made on the test server, if any
 };

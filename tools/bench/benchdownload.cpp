@@ -3,7 +3,7 @@
 // batches without the database.
 
 #include "apppath.h"
-#include "databasecreator.h"
+#include "benchdatabase.h"
 #include "dm.h"
 #include "dmdevice.h"
 #include "frame.h"
@@ -49,7 +49,16 @@ int main(int argc, char *argv[])
     G_SetAppPath(home.path());
     G_LoadSettings();
     QString error;
-    if (!createDatabase(G_AppPath + QStringLiteral("VOX_Lite.db"), QStringLiteral("Admin"), QStringLiteral("bench1"), &error)) {
+    QStringList arguments = app.arguments().mid(1);
+    bool postgres = false;
+    if (BenchDatabase::takeEngine(arguments, &postgres, &error) && !arguments.isEmpty())
+        error = QStringLiteral("unknown argument \"%1\" (usage: [--engine sqlite|postgresql])").arg(arguments.first());
+    if (!error.isEmpty()) {
+        fprintf(stderr, "bench: %s\n", qPrintable(error));
+        return 2;
+    }
+    BenchDatabase database(postgres);
+    if (!database.create(&error)) {
         fprintf(stderr, "bench: %s\n", qPrintable(error));
         return 1;
     }
@@ -89,6 +98,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double rate = PunchCount / seconds;
+    printf("engine:                 %s\n", qPrintable(database.engineName()));
     printf("raw batch exchanges:    %10.0f punches/s\n", raw);
     printf("download into database: %10.0f punches/s (%d punches in %.2f s)\n", rate, PunchCount, seconds);
     printf("download / raw:         %10.0f %%  (goal: at least 50 %%)\n", 100 * rate / raw);

@@ -10,7 +10,7 @@
 
 #include "apppath.h"
 #include "attendancerun.h"
-#include "databasecreator.h"
+#include "benchdatabase.h"
 #include "datehelpers.h"
 #include "datetimevalue.h"
 #include "dm.h"
@@ -256,14 +256,14 @@ bool runOnce(const QString &home, const QString &job, Figure &figure)
     return true;
 }
 
-bool prepare(const QString &home, int employees)
+// The workers find the database through the folder's settings.
+bool prepare(const QString &home, int employees, BenchDatabase &database)
 {
     G_SetAppPath(home);
     G_LoadSettings();
     QString error;
     TDM dm;
-    if (!createDatabase(G_AppPath + QStringLiteral("VOX_Lite.db"), QStringLiteral("Admin"), QStringLiteral("bench1"), &error)
-        || !dm.connectTo(G_DBConnection, &error) || !fill(employees, &error)) {
+    if (!database.create(&error) || !dm.connectTo(G_DBConnection, &error) || !fill(employees, &error)) {
         fprintf(stderr, "bench: %s\n", qPrintable(error));
         return false;
     }
@@ -276,9 +276,15 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == QLatin1String("--worker"))
         return worker(arguments.value(1), arguments.value(2));
+    bool postgres = false;
+    QString error;
+    if (!BenchDatabase::takeEngine(arguments, &postgres, &error)) {
+        fprintf(stderr, "bench: %s\n", qPrintable(error));
+        return 2;
+    }
 
     QList<int> sizes = {1000, 10000};
     if (arguments.value(0) == QLatin1String("--sizes")) {
@@ -299,10 +305,12 @@ int main(int argc, char *argv[])
         }
     }
     std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    std::vector<std::unique_ptr<BenchDatabase>> databases;
     for (const int size : sizes) {
         homes.push_back(std::make_unique<QTemporaryDir>());
+        databases.push_back(std::make_unique<BenchDatabase>(postgres));
         fprintf(stderr, "bench: preparing %d employees...\n", size);
-        if (!prepare(homes.back()->path(), size))
+        if (!prepare(homes.back()->path(), size, *databases.back()))
             return 1;
     }
     // Each job runs three times, the sizes taking turns, and each size keeps its best time
@@ -334,7 +342,8 @@ int main(int argc, char *argv[])
 
     const int small = sizes.first();
     const int large = sizes.last();
-    printf("\n%d and %d employees, %d days, 4 punches a day; seconds, peak MB; ratio = seconds / bare punch queries (%d)\n", small, large,
+    printf("\n%s: %d and %d employees, %d days, 4 punches a day; seconds, peak MB; ratio = seconds / bare punch queries (%d)\n",
+           postgres ? "PostgreSQL" : "SQLite", small, large,
            static_cast<int>(First.daysTo(Last)) + 1, large);
     printf("goals: growth <= 11, report <= 3 x (queries + floor), peak <= 400 MB\n\n");
     printf("| what | %d s | %d MB | %d s | %d MB | growth | ratio | floor s | goal |\n", small, small, large, large);
