@@ -70,6 +70,12 @@ public:
         m_line.cells.append({text, 0, false});
         return *this;
     }
+    LineWriter &texts(const QStringList &texts)
+    {
+        for (const QString &each : texts)
+            text(each);
+        return *this;
+    }
     LineWriter &figure(double value)
     {
         m_line.cells.append(ReportCell::figure(value));
@@ -187,10 +193,7 @@ struct EmployeeHeader
             .end();
         if (bands.isEmpty())
             return;
-        out.start(ReportLine::BandHeads);
-        for (const QString &band : bands)
-            out.text(band);
-        out.end();
+        out.start(ReportLine::BandHeads).texts(bands).end();
     }
 };
 
@@ -225,10 +228,7 @@ bool hourly(const HourlyLayout &shape, const ReportTables &tables, const QString
         return false;
     LineWriter out(sink, columns);
     auto writeHeads = [&] {
-        out.start(ReportLine::ColumnHeads);
-        for (const QString &head : heads)
-            out.text(head);
-        return out.end();
+        return out.start(ReportLine::ColumnHeads).texts(heads).end();
     };
     out.start(ReportLine::Title).text(title).end();
     if (!subtitle.isEmpty())
@@ -313,14 +313,8 @@ bool shiftGeneral(const ReportTables &tables, const QString &section, const QStr
         return false;
     LineWriter out(sink, 11);
     out.start(ReportLine::Title).text(title).end();
-    out.start(ReportLine::ColumnHeads);
-    for (const QString &head : heads)
-        out.text(head);
-    out.end();
-    out.start(ReportLine::Units);
-    for (const QString &unit : units)
-        out.text(unit);
-    out.end();
+    out.start(ReportLine::ColumnHeads).texts(heads).end();
+    out.start(ReportLine::Units).texts(units).end();
     GroupProgress steps(progress, users.rowCount());
     quint32 dept = 0;
     for (int row = 0; row < users.rowCount(); ++row) {
@@ -373,14 +367,8 @@ bool shiftDaily(const ReportTables &tables, const QString &section, const QStrin
             .text(fn.fr_GetDept(userCode))
             .end();
         firstEmployee = false;
-        out.start(ReportLine::ColumnHeads);
-        for (const QString &head : heads)
-            out.text(head);
-        out.end();
-        out.start(ReportLine::Units);
-        for (const QString &unit : subHeads)
-            out.text(unit);
-        out.end();
+        out.start(ReportLine::ColumnHeads).texts(heads).end();
+        out.start(ReportLine::Units).texts(subHeads).end();
         int absentDays = 0;        // c1
         double businessLeave = 0;  // c2
         double otherLeave = 0;     // c3
