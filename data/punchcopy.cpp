@@ -138,8 +138,11 @@ bool PunchCopy::collectResult(QString *error)
     while (PGresult *result = PQgetResult(m_connection)) {
         const ExecStatusType status = PQresultStatus(result);
         if (status == PGRES_COPY_IN) {
-            // The end could not be sent (the connection is gone): nothing more will come.
+            // The end was not sent, though the connection holds (the client library ran
+            // out of memory): once more, then give up.
             PQclear(result);
+            if (PQputCopyEnd(m_connection, "ended by the client") == 1)
+                continue;
             break;
         }
         if (status == PGRES_COMMAND_OK) {

@@ -35,7 +35,9 @@ struct DownloadTally
  *
  * On a server, inside a transaction, the rows are streamed (PunchCopy) and counted when the
  * stream ends; a stream the server refuses (it met a punch already there) is stored again
- * the ordinary way, as is everything after it.
+ * the ordinary way, as is everything after it. Between the first write() and finish() the
+ * connection serves nothing else: a statement run on it meanwhile (from an event handler
+ * while the terminal is awaited) would end the stream or wait for ever.
  *
  * Runs inside the caller's Transaction, whose commit decides whether the stored rows stay;
  * finish() must come before that commit, also after a terminal failed, as rows written
