@@ -2,6 +2,8 @@
 
 #include "command.h"
 
+#include <algorithm>
+
 CommandLine::CommandLine(const Command &command, QTextStream &err, const QString &action)
     : m_command(command)
     , m_err(err)
@@ -61,4 +63,15 @@ QString CommandLine::printable(const QString &text)
             c = QLatin1Char('?');
     }
     return shown;
+}
+
+QString CommandLine::shellWord(const QString &text)
+{
+    static const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./+:@%,=");
+    const bool quiet = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return plain.contains(c); });
+    if (quiet)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }

@@ -42,6 +42,9 @@ public:
     // Text that came from a terminal, a drive or the database, with every control
     // character shown as '?', so that it cannot steer the operator's terminal.
     static QString printable(const QString &text);
+    // `text` as one word of a shell command line, quoted when it holds anything but plain
+    // name characters, so that a printed command can be pasted as it stands.
+    static QString shellWord(const QString &text);
 
 private:
     QString prefix() const;

@@ -54,14 +54,18 @@ int InitDbCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
         return parser.failed(error);
     out << "Created " << target.describe() << "\n";
     out << "Operator: " << operatorName << "\n";
-    if (generated) {
+    const QString settingsFile = QFileInfo(G_IniPath()).fileName();
+    if (generated)
         out << "Password: " << password << "  (shown only now)\n";
-        out << "Change it in Punchbook under Menu > Password; a lost one is replaced with\n"
-            << "    " << QCoreApplication::applicationFilePath() << " --home " << G_AppPath << " operator password\n";
-    }
     if (target.isServer() && connection != G_DBConnection)
-        out << "Point each computer's " << QFileInfo(G_IniPath()).fileName() << " at it, in section [SYSCONTROL]:\n"
+        out << "Point each computer's " << settingsFile << " at it, in section [SYSCONTROL]:\n"
             << "DBConnection=" << connection << "\n";
+    if (generated) {
+        out << "Change it in Punchbook under Menu > Password; a lost one is replaced with\n"
+            << "    " << CommandLine::shellWord(QCoreApplication::applicationFilePath()) << " --home " << CommandLine::shellWord(G_AppPath) << " operator password\n";
+        if (connection != G_DBConnection)
+            out << "once that folder's " << settingsFile << " names this database.\n";
+    }
     out.flush();
     return CommandLine::Done;
 }

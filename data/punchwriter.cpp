@@ -73,10 +73,14 @@ PunchWriter::PunchWriter(QSqlDatabase db, QString logPlace)
     const QVariant handle = m_db.driver() ? m_db.driver()->handle() : QVariant();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         m_native = *static_cast<sqlite3 *const *>(handle.data());
+    m_streaming = PunchCopy::possible(m_db);
 }
 
 PunchWriter::~PunchWriter()
 {
+    // Not finished: the caller stopped on a failure and keeps nothing of the stream.
+    m_stream.reset();
+    m_streamSavepoint.reset();
     // One entry for all refused rows: err.log keeps only the last error of a place anyway.
     if (!m_lastRefusal.isEmpty() && !m_logPlace.isEmpty())
         G_WriteErrLog(m_logPlace, m_lastRefusal);
@@ -177,6 +181,69 @@ DbResult PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, Dow
 {
     if (punches.isEmpty())
         return DbResult();
+    if (m_streaming && (m_stream || startStream())) {
+        m_streamed << StreamedBatch{punches, sensorId};
+        if (m_stream->add(punches, sensorId) && !m_stream->serverSpoke())
+            return DbResult();
+        return endStream(tally);
+    }
+    return writeBatch(punches, sensorId, tally);
+}
+
+DbResult PunchWriter::finish(DownloadTally &tally)
+{
+    return m_stream ? endStream(tally) : DbResult();
+}
+
+bool PunchWriter::startStream()
+{
+    m_streamSavepoint.emplace(m_db);
+    if (m_streamSavepoint->begun()) {
+        auto stream = std::make_unique<PunchCopy>(m_db);
+        QString ignored;
+        if (stream->begin(&ignored)) {
+            m_stream = std::move(stream);
+            return true;
+        }
+    }
+    // The ordinary way then, which reports whatever is wrong with the connection.
+    m_streamSavepoint.reset();
+    m_streaming = false;
+    return false;
+}
+
+DbResult PunchWriter::endStream(DownloadTally &tally)
+{
+    QString error;
+    const bool stored = m_stream->end(&error);
+    m_stream.reset();
+    const QList<StreamedBatch> batches = std::exchange(m_streamed, {});
+    if (stored) {
+        const DbResult released = m_streamSavepoint->commit();
+        m_streamSavepoint.reset();
+        if (!released)
+            return released;
+        for (const StreamedBatch &batch : batches)
+            tally.stored += static_cast<int>(batch.punches.size());
+        return DbResult();
+    }
+    if (transactionLost()) {
+        m_streamSavepoint.reset();
+        return DbResult::failed(QStringLiteral("The database dropped the work in progress: ") + error);
+    }
+    // Most often a punch that is there already. Without "unless already there" a stream
+    // would fail again on the next one, so the rest goes the ordinary way too.
+    m_streamSavepoint.reset(); // rolls the stream back
+    m_streaming = false;
+    for (const StreamedBatch &batch : batches) {
+        if (const DbResult written = writeBatch(batch.punches, batch.sensorId, tally); !written)
+            return written;
+    }
+    return DbResult();
+}
+
+DbResult PunchWriter::writeBatch(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally)
+{
     const int count = static_cast<int>(punches.size());
     QString error;
     bool rowLevel = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dbresult.h"
+#include "punchcopy.h"
 #include "punchrow.h"
+#include "transaction.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -30,8 +33,15 @@ struct DownloadTally
  * unless already there"; a batch refused for one of its rows (a constraint) is retried row
  * by row to sort the good rows from the bad.
  *
- * Runs inside the caller's Transaction, whose commit decides whether the stored rows stay.
- * A refusal that is not about a row (a lock held by another program, a full disk, a
+ * On a server, inside a transaction, the rows are streamed (PunchCopy) and counted when the
+ * stream ends; a stream the server refuses (it met a punch already there) is stored again
+ * the ordinary way, as is everything after it. Between the first write() and finish() the
+ * connection serves nothing else: a statement run on it meanwhile (from an event handler
+ * while the terminal is awaited) would end the stream or wait for ever.
+ *
+ * Runs inside the caller's Transaction, whose commit decides whether the stored rows stay;
+ * finish() must come before that commit, also after a terminal failed, as rows written
+ * since the last finish() may not be in the database yet. A refusal that is not about a row (a lock held by another program, a full disk, a
  * read-only file, a server that went away) or one after which the database has dropped the
  * caller's transaction makes write() fail at once: the caller must stop, as nothing it
  * wrote is kept.
@@ -44,7 +54,10 @@ public:
     PunchWriter(const PunchWriter &) = delete;
     PunchWriter &operator=(const PunchWriter &) = delete;
 
+    // Adds to `tally` what the rows did, or (while streaming) what earlier rows did.
     DbResult write(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally);
+    // Stores whatever is still on its way and adds it to `tally`.
+    DbResult finish(DownloadTally &tally);
     // The database's words for the last refused row, followed by its values; empty when
     // no row was refused.
     const QString &lastRefusal() const { return m_lastRefusal; }
@@ -59,7 +72,11 @@ private:
     sqlite3_stmt *nativeStatementFor(int rows);
     bool writeQt(const QList<PunchRow> &punches, qint32 sensorId, int *inserted, QString *error, bool *rowLevel);
     QSqlQuery &statementFor(int rows);
+    DbResult writeBatch(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally);
     DbResult writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally);
+    bool startStream();
+    // Ends the open stream; after a refusal its rows are written the ordinary way.
+    DbResult endStream(DownloadTally &tally);
     // Whether the database still holds the caller's transaction open.
     bool transactionLost() const;
 
@@ -69,4 +86,14 @@ private:
     std::map<int, sqlite3_stmt *> m_nativeStatements; // by the number of rows they insert
     std::map<int, QSqlQuery> m_statements;
     QString m_lastRefusal; // for the error log, written once when the writer ends
+
+    struct StreamedBatch
+    {
+        QList<PunchRow> punches;
+        qint32 sensorId = 0;
+    };
+    bool m_streaming = false; // cleared for good after a refused stream
+    std::unique_ptr<PunchCopy> m_stream;
+    std::optional<Transaction> m_streamSavepoint;
+    QList<StreamedBatch> m_streamed; // the open stream's rows, kept for a refusal
 };

@@ -117,6 +117,10 @@ bool TDMdevice::ImportRecordsFromDisk(const QString &path, DownloadTally *tally)
             for (int k = first; k < last; ++k)
                 progress(k + 1, total);
         }
+        if (const DbResult written = writer.finish(counted); !written)
+            return finish(diskFailed(path + QStringLiteral(": ") + written.message(), place));
+        if (counted.refused > 0)
+            return finish(diskFailed(path + QStringLiteral(": %1 record(s) refused by the database: ").arg(counted.refused) + writer.lastRefusal(), place));
     }
     if (const DbResult committed = transaction.commit(); !committed)
         return finish(diskFailed(path + QStringLiteral(": ") + committed.message(), place));

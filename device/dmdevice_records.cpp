@@ -132,6 +132,13 @@ bool TDMdevice::TDownRecord(TDeviceInfo *device, bool all, DownloadTally *tally)
             for (int k = 0; k < n; ++k)
                 progress(++done, total);
         }
+        if (!databaseDropped) {
+            if (const DbResult written = writer.finish(counted); !written) {
+                failed(device, DeviceFailure::Database, place, written.message());
+                complete = false;
+                databaseDropped = true;
+            }
+        }
     }
     // What arrived before a terminal failed stays stored; the terminal keeps it as new,
     // so the next download counts it as already there. The punches must be safe on disk

@@ -18,15 +18,6 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-PGconn *serverHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    // Qt 6 names the type by its struct, older versions by the typedef.
-    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
-        return *static_cast<PGconn *const *>(handle.data());
-    return nullptr;
-}
-
 } // namespace
 
 bool G_OpenConnection(const ConnectionString &target, const QString &name, QString *error)
@@ -68,6 +59,15 @@ void G_RemoveConnection(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
+PGconn *G_ServerConnection(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt 6 names the type by its struct, older versions by the typedef.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
+        return *static_cast<PGconn *const *>(handle.data());
+    return nullptr;
+}
+
 bool G_ConnectionLost(const QSqlDatabase &db)
 {
     if (db.driverName() != QLatin1String("QPSQL"))
@@ -75,7 +75,7 @@ bool G_ConnectionLost(const QSqlDatabase &db)
     // The driver counts a connection whose server side ended as no longer open.
     if (!db.isOpen())
         return true;
-    PGconn *connection = serverHandle(db);
+    PGconn *connection = G_ServerConnection(db);
     return connection && PQstatus(connection) != CONNECTION_OK;
 }
 

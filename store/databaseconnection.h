@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct pg_conn;
+
 // Adds the Qt connection `name` for the database `target` names and opens it: an SQLite file
 // that must exist (a missing file is an error, not an invitation to start an empty one), or
 // a PostgreSQL server. Returns false with *error set, leaving no connection of that name.
@@ -19,3 +21,7 @@ bool G_ConnectionLost(const QSqlDatabase &db);
 // Returns true when the connection had been lost and is open now. Only for a connection that
 // is in no transaction: the work of an open one is gone with the server's side of it.
 bool G_ReopenIfLost(QSqlDatabase db);
+
+// The client library's own handle of a server connection, for the few things Qt's driver
+// cannot do (streaming rows with COPY); null for a file's connection.
+pg_conn *G_ServerConnection(const QSqlDatabase &db);

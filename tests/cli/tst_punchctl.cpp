@@ -94,6 +94,36 @@ private slots:
             QVERIFY2(tables.contains(QString::fromLatin1(table), Qt::CaseInsensitive), table);
     }
 
+    // The printed way to replace a lost password works when pasted into a shell, whatever
+    // the folder is called.
+    void lostPasswordCommandCanBePasted()
+    {
+        TestHome home;
+        const QString folder = home.path() + QStringLiteral("it's $HOME & co");
+        QVERIFY(QDir().mkpath(folder));
+        const Run made = punchctl(folder, {QStringLiteral("init-db")});
+        QCOMPARE(made.status, 0);
+        const QStringList lines = made.out.split(QLatin1Char('\n'));
+        const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral(".*a lost one is replaced with")));
+        QVERIFY2(at >= 0 && at + 1 < lines.size(), qPrintable(made.out));
+        QProcess shell;
+        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), lines.at(at + 1).trimmed()});
+        shell.write("Pasted-1\n");
+        shell.closeWriteChannel();
+        QVERIFY(shell.waitForFinished(60000));
+        QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pasted"));
+        db.setDatabaseName(folder + QStringLiteral("/VOX_Lite.db"));
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("select PWD from LoginAdmin where Username='Admin'")) && q.next());
+            QVERIFY(verifyPassword(QStringLiteral("Pasted-1"), q.value(0).toString()));
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("pasted"));
+    }
+
     // A lost operator password is replaced from standard input, never from the command line.
     void operatorPassword_data()
     {

@@ -1,8 +1,10 @@
 #include "databench.h"
 #include "periodpunches.h"
 #include "punchesandleave.h"
+#include "punchwriter.h"
 #include "refusals.h"
 #include "sqlhelpers.h"
+#include "transaction.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -41,6 +43,84 @@ private slots:
         QCOMPARE(queryRows(QStringLiteral("select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag,Reason from Checkinout order by Userid")),
                  (QStringList{"1|2026-03-02 12:00:00|1|-1|0|0|0|forgot card", "2|2026-03-02 12:00:00|1|-1|0|0|0|",
                               "3|2026-03-02 12:00:00|1|-1|0|0|0|forgot card"}));
+    }
+
+    // A download's punches in batches, some of them stored before or sent twice: every
+    // punch ends up stored once and each is counted once, as new or as already there.
+    void writerCountsEveryPunchOnce_data()
+    {
+        QTest::addColumn<QList<int>>("storedBefore"); // minutes past midnight
+        QTest::addColumn<QList<int>>("sentTwice");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("alreadyThere");
+        QTest::newRow("all new") << QList<int>{} << QList<int>{} << 60 << 0;
+        QTest::newRow("some there, in a later batch") << QList<int>{30, 31, 32, 33, 34, 35} << QList<int>{} << 54 << 6;
+        QTest::newRow("the first one there") << QList<int>{0} << QList<int>{} << 59 << 1;
+        QTest::newRow("all there") << [] { QList<int> all; for (int m = 0; m < 60; ++m) all << m; return all; }() << QList<int>{} << 0 << 60;
+        QTest::newRow("one sent again in a later batch") << QList<int>{} << QList<int>{10} << 60 << 1;
+    }
+    void writerCountsEveryPunchOnce()
+    {
+        QFETCH(QList<int>, storedBefore);
+        QFETCH(QList<int>, sentTwice);
+        QFETCH(int, stored);
+        QFETCH(int, alreadyThere);
+        DataBench bench;
+        const auto punchAtMinute = [](int minute) {
+            PunchRow punch;
+            punch.userId = 7;
+            punch.checkTime = Noon.addSecs(60 * minute);
+            return punch;
+        };
+        for (const int minute : storedBefore)
+            punchAt(7, punchAtMinute(minute).checkTime.toDbText(), 3);
+        QList<PunchRow> punches;
+        for (int minute = 0; minute < 60; ++minute)
+            punches << punchAtMinute(minute);
+        for (const int minute : sentTwice)
+            punches << punchAtMinute(minute);
+        DownloadTally tally;
+        Transaction transaction(bench.db());
+        QVERIFY(transaction.begun());
+        {
+            PunchWriter writer(bench.db(), QString());
+            for (int first = 0; first < punches.size(); first += 25)
+                QVERIFY(writer.write(punches.mid(first, 25), 3, tally));
+            QVERIFY(writer.finish(tally));
+        }
+        QVERIFY(transaction.commit());
+        QCOMPARE(tally.stored, stored);
+        QCOMPARE(tally.alreadyThere, alreadyThere);
+        QCOMPARE(tally.refused, 0);
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout")).value(0).toInt(), 60);
+    }
+
+    // A writer the caller drops without finishing (it stopped on a failure) leaves the
+    // connection ready for the next statement and never a part of what it was given.
+    void writerDroppedUnfinished()
+    {
+        DataBench bench;
+        Transaction transaction(bench.db());
+        QVERIFY(transaction.begun());
+        {
+            PunchWriter writer(bench.db(), QString());
+            DownloadTally tally;
+            for (int batch = 0; batch < 3; ++batch) {
+                QList<PunchRow> punches;
+                for (int k = 0; k < 25; ++k) {
+                    PunchRow punch;
+                    punch.userId = 8;
+                    punch.checkTime = Noon.addSecs(60 * (batch * 25 + k));
+                    punches << punch;
+                }
+                QVERIFY(writer.write(punches, 3, tally));
+            }
+        }
+        punchAt(9, Noon.toDbText());
+        QVERIFY(transaction.commit());
+        QCOMPARE(queryRows(QStringLiteral("select count(*) from Checkinout where Userid = 9")).value(0).toInt(), 1);
+        const int kept = queryRows(QStringLiteral("select count(*) from Checkinout where Userid = 8")).value(0).toInt();
+        QVERIFY2(kept == 0 || kept == 75, qPrintable(QString::number(kept)));
     }
 
     // Multi-row operations keep every row or none.

@@ -1,6 +1,6 @@
 // Measures the punch download: 100,000 punches from a stand-in terminal over loopback into
 // a fresh database, beside the raw exchange rate of the same client doing bare 25-record
-// batches without the database.
+// batches without the database; then the same punches downloaded again, all there already.
 
 #include "apppath.h"
 #include "benchdatabase.h"
@@ -97,10 +97,20 @@ int main(int argc, char *argv[])
         fprintf(stderr, "bench: download failed (ok=%d, stored %d of %d)\n", ok, stored, PunchCount);
         return 1;
     }
+    // Everything again: each punch is there already, the path of a repeated full download.
+    timer.restart();
+    DownloadTally again;
+    const bool againOk = module.TDownRecord(&device, true, &again);
+    const double againSeconds = timer.nsecsElapsed() / 1e9;
+    if (!againOk || again.alreadyThere != PunchCount || again.stored != 0) {
+        fprintf(stderr, "bench: the second download failed (ok=%d, %d already there)\n", againOk, again.alreadyThere);
+        return 1;
+    }
     const double rate = PunchCount / seconds;
     printf("engine:                 %s\n", qPrintable(database.engineName()));
     printf("raw batch exchanges:    %10.0f punches/s\n", raw);
     printf("download into database: %10.0f punches/s (%d punches in %.2f s)\n", rate, PunchCount, seconds);
     printf("download / raw:         %10.0f %%  (goal: at least 50 %%)\n", 100 * rate / raw);
+    printf("all again, all there:   %10.0f punches/s (%.2f s)\n", PunchCount / againSeconds, againSeconds);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "reportlayouts.h"
 #include "reportpainter.h"
 #include "reportwriters.h"
+#include "runtimefolder.h"
 #include "settings.h"
 
 #include <QDir>
@@ -275,6 +276,7 @@ bool prepare(const QString &home, int employees, BenchDatabase &database)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    G_PrepareRuntimeFolder(); // the workers inherit it
     QGuiApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == QLatin1String("--worker"))
