@@ -73,7 +73,7 @@ bool PunchCopy::begin(QString *error)
     }
     PGresult *result = PQexec(m_connection, m_target == Target::Checkinout
                                                 ? "copy Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) from stdin"
-                                                : "copy pb_incoming (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) from stdin");
+                                                : "copy pg_temp.pb_incoming (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) from stdin");
     const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
     if (!copying)
         *error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();

@@ -207,11 +207,12 @@ bool PunchWriter::startStream()
     if (m_streamSavepoint->begun()) {
         bool ready = true;
         if (m_way == ServerWay::Staged) {
-            // The connection's own table, which no other computer sees.
+            // The connection's own table, which no other computer sees; named with its
+            // schema so that no table of the same name elsewhere is ever emptied.
             QSqlQuery staging(m_db);
-            ready = staging.exec(QStringLiteral("create temporary table if not exists pb_incoming (Userid bigint, CheckTime text, CheckType bigint, "
-                                                "Sensorid bigint, BackCode bigint, WorkCode bigint, OpenDoorFlag bigint)"))
-                    && staging.exec(QStringLiteral("truncate pb_incoming"));
+            ready = staging.exec(QStringLiteral("create temporary table if not exists pg_temp.pb_incoming (Userid bigint, CheckTime text, CheckType bigint, "
+                                                "Sensorid bigint, BackCode bigint, WorkCode bigint, OpenDoorFlag bigint) on commit delete rows"))
+                    && staging.exec(QStringLiteral("truncate pg_temp.pb_incoming"));
         }
         auto stream = std::make_unique<PunchCopy>(m_db, m_way == ServerWay::Direct ? PunchCopy::Target::Checkinout : PunchCopy::Target::Staging);
         QString ignored;
@@ -230,7 +231,7 @@ bool PunchWriter::moveStaged(int *inserted, QString *error)
 {
     QSqlQuery move(m_db);
     if (!move.exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) "
-                                  "select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag from pb_incoming on conflict do nothing"))) {
+                                  "select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag from pg_temp.pb_incoming on conflict do nothing"))) {
         *error = move.lastError().text();
         return false;
     }
