@@ -48,8 +48,9 @@ void appendText(QByteArray &out, const QByteArray &text)
 
 } // namespace
 
-PunchCopy::PunchCopy(const QSqlDatabase &db)
+PunchCopy::PunchCopy(const QSqlDatabase &db, Target target)
     : m_connection(G_ServerConnection(db))
+    , m_target(target)
 {
 }
 
@@ -70,7 +71,9 @@ bool PunchCopy::begin(QString *error)
         *error = QStringLiteral("No stream can begin on this connection");
         return false;
     }
-    PGresult *result = PQexec(m_connection, "copy Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) from stdin");
+    PGresult *result = PQexec(m_connection, m_target == Target::Checkinout
+                                                ? "copy Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) from stdin"
+                                                : "copy pg_temp.pb_incoming (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) from stdin");
     const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
     if (!copying)
         *error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
@@ -95,7 +98,10 @@ bool PunchCopy::add(const QList<PunchRow> &punches, qint32 sensorId)
         m_line.append('\n');
     }
     // Sent at once, so that the server works on these rows while the terminal sends more.
-    return PQputCopyData(m_connection, m_line.constData(), static_cast<int>(m_line.size())) == 1 && PQflush(m_connection) == 0;
+    if (PQputCopyData(m_connection, m_line.constData(), static_cast<int>(m_line.size())) == 1 && PQflush(m_connection) == 0)
+        return true;
+    m_broken = true;
+    return false;
 }
 
 bool PunchCopy::serverSpoke() const
@@ -110,6 +116,11 @@ bool PunchCopy::end(QString *error)
 {
     if (!m_open) {
         *error = QStringLiteral("No stream is open");
+        return false;
+    }
+    if (m_broken) {
+        *error = QStringLiteral("Rows could not be sent: ") + QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+        abandon();
         return false;
     }
     m_open = false;

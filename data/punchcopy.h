@@ -16,14 +16,17 @@ struct pg_conn;
  *
  * COPY knows no "unless already there": a punch the table holds, or one that comes twice,
  * makes the server refuse the whole stream. The caller runs each stream in a savepoint and,
- * after a refusal, stores the same rows the ordinary way.
+ * after a refusal, stores the same rows another way.
  *
  * While a stream is open the connection serves nothing else.
  */
 class PunchCopy
 {
 public:
-    explicit PunchCopy(const QSqlDatabase &db);
+    // Rows go into Checkinout, or into the connection's staging table (see PunchWriter).
+    enum class Target { Checkinout, Staging };
+
+    PunchCopy(const QSqlDatabase &db, Target target);
     ~PunchCopy();
     PunchCopy(const PunchCopy &) = delete;
     PunchCopy &operator=(const PunchCopy &) = delete;
@@ -33,7 +36,8 @@ public:
 
     bool begin(QString *error);
     bool isOpen() const { return m_open; }
-    // Sends the rows on; false when the connection cannot take them.
+    // Sends the rows on; false when the connection cannot take them, after which the stream
+    // stores nothing.
     bool add(const QList<PunchRow> &punches, qint32 sensorId);
     // During a COPY the server speaks only to refuse it (or, rarely, with a notice): when it
     // has, the stream is best ended now rather than fed rows it throws away.
@@ -48,6 +52,8 @@ private:
     bool collectResult(QString *error);
 
     pg_conn *m_connection = nullptr;
+    Target m_target;
     bool m_open = false;
+    bool m_broken = false; // rows were not sent
     QByteArray m_line; // reused for each batch's text
 };

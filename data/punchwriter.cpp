@@ -73,7 +73,8 @@ PunchWriter::PunchWriter(QSqlDatabase db, QString logPlace)
     const QVariant handle = m_db.driver() ? m_db.driver()->handle() : QVariant();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         m_native = *static_cast<sqlite3 *const *>(handle.data());
-    m_streaming = PunchCopy::possible(m_db);
+    if (PunchCopy::possible(m_db))
+        m_way = ServerWay::Direct;
 }
 
 PunchWriter::~PunchWriter()
@@ -181,7 +182,7 @@ DbResult PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, Dow
 {
     if (punches.isEmpty())
         return DbResult();
-    if (m_streaming && (m_stream || startStream())) {
+    if (m_way != ServerWay::Ordinary && (m_stream || startStream())) {
         m_streamed << StreamedBatch{punches, sensorId};
         if (m_stream->add(punches, sensorId) && !m_stream->serverSpoke())
             return DbResult();
@@ -192,49 +193,93 @@ DbResult PunchWriter::write(const QList<PunchRow> &punches, qint32 sensorId, Dow
 
 DbResult PunchWriter::finish(DownloadTally &tally)
 {
-    return m_stream ? endStream(tally) : DbResult();
+    // A refused stream may go on as a staged one, which must end too.
+    while (m_stream) {
+        if (const DbResult ended = endStream(tally); !ended)
+            return ended;
+    }
+    return DbResult();
 }
 
 bool PunchWriter::startStream()
 {
     m_streamSavepoint.emplace(m_db);
     if (m_streamSavepoint->begun()) {
-        auto stream = std::make_unique<PunchCopy>(m_db);
+        bool ready = true;
+        if (m_way == ServerWay::Staged) {
+            // The connection's own table, which no other computer sees; named with its
+            // schema so that no table of the same name elsewhere is ever emptied.
+            QSqlQuery staging(m_db);
+            ready = staging.exec(QStringLiteral("create temporary table if not exists pg_temp.pb_incoming (Userid bigint, CheckTime text, CheckType bigint, "
+                                                "Sensorid bigint, BackCode bigint, WorkCode bigint, OpenDoorFlag bigint) on commit delete rows"))
+                    && staging.exec(QStringLiteral("truncate pg_temp.pb_incoming"));
+        }
+        auto stream = std::make_unique<PunchCopy>(m_db, m_way == ServerWay::Direct ? PunchCopy::Target::Checkinout : PunchCopy::Target::Staging);
         QString ignored;
-        if (stream->begin(&ignored)) {
+        if (ready && stream->begin(&ignored)) {
             m_stream = std::move(stream);
             return true;
         }
     }
     // The ordinary way then, which reports whatever is wrong with the connection.
     m_streamSavepoint.reset();
-    m_streaming = false;
+    m_way = ServerWay::Ordinary;
     return false;
+}
+
+bool PunchWriter::moveStaged(int *inserted, QString *error)
+{
+    QSqlQuery move(m_db);
+    if (!move.exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) "
+                                  "select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag from pg_temp.pb_incoming on conflict do nothing"))) {
+        *error = move.lastError().text();
+        return false;
+    }
+    *inserted = move.numRowsAffected();
+    return true;
 }
 
 DbResult PunchWriter::endStream(DownloadTally &tally)
 {
     QString error;
-    const bool stored = m_stream->end(&error);
+    bool stored = m_stream->end(&error);
     m_stream.reset();
-    const QList<StreamedBatch> batches = std::exchange(m_streamed, {});
+    QList<StreamedBatch> batches = std::exchange(m_streamed, {});
+    int count = 0;
+    for (const StreamedBatch &batch : batches)
+        count += static_cast<int>(batch.punches.size());
+    int inserted = count;
+    if (stored && m_way == ServerWay::Staged)
+        stored = moveStaged(&inserted, &error);
     if (stored) {
         const DbResult released = m_streamSavepoint->commit();
         m_streamSavepoint.reset();
         if (!released)
             return released;
-        for (const StreamedBatch &batch : batches)
-            tally.stored += static_cast<int>(batch.punches.size());
+        tally.stored += inserted;
+        tally.alreadyThere += count - inserted;
         return DbResult();
     }
     if (transactionLost()) {
         m_streamSavepoint.reset();
         return DbResult::failed(QStringLiteral("The database dropped the work in progress: ") + error);
     }
-    // Most often a punch that is there already. Without "unless already there" a stream
-    // would fail again on the next one, so the rest goes the ordinary way too.
     m_streamSavepoint.reset(); // rolls the stream back
-    m_streaming = false;
+    if (m_way == ServerWay::Direct) {
+        // Most often a punch that is there already; a direct stream would meet the next one
+        // too, so these rows and all that follow go through the staging table.
+        m_way = ServerWay::Staged;
+        if (startStream()) {
+            m_streamed = batches;
+            for (const StreamedBatch &batch : batches) {
+                if (!m_stream->add(batch.punches, batch.sensorId))
+                    return endStream(tally);
+            }
+            return DbResult();
+        }
+    }
+    // A row the table does not take: the ordinary way sorts the good rows from the bad.
+    m_way = ServerWay::Ordinary;
     for (const StreamedBatch &batch : batches) {
         if (const DbResult written = writeBatch(batch.punches, batch.sensorId, tally); !written)
             return written;

@@ -34,8 +34,10 @@ struct DownloadTally
  * by row to sort the good rows from the bad.
  *
  * On a server, inside a transaction, the rows are streamed (PunchCopy) and counted when the
- * stream ends; a stream the server refuses (it met a punch already there) is stored again
- * the ordinary way, as is everything after it. Between the first write() and finish() the
+ * stream ends. A stream the server refuses (it met a punch already there) goes again, with
+ * everything after it, into a staging table, from which one "insert unless already there"
+ * takes it at the end; should that be refused too (a row the table does not take), the
+ * rows are stored the ordinary way. Between the first write() and finish() the
  * connection serves nothing else: a statement run on it meanwhile (from an event handler
  * while the terminal is awaited) would end the stream or wait for ever.
  *
@@ -75,8 +77,10 @@ private:
     DbResult writeBatch(const QList<PunchRow> &punches, qint32 sensorId, DownloadTally &tally);
     DbResult writeOne(const PunchRow &punch, qint32 sensorId, DownloadTally &tally);
     bool startStream();
-    // Ends the open stream; after a refusal its rows are written the ordinary way.
+    // Ends the open stream; after a refusal its rows go the next way.
     DbResult endStream(DownloadTally &tally);
+    // Moves the staged rows into Checkinout; *inserted gets the number of new ones.
+    bool moveStaged(int *inserted, QString *error);
     // Whether the database still holds the caller's transaction open.
     bool transactionLost() const;
 
@@ -92,7 +96,9 @@ private:
         QList<PunchRow> punches;
         qint32 sensorId = 0;
     };
-    bool m_streaming = false; // cleared for good after a refused stream
+    // How rows go to a server, from the fastest way to the most patient.
+    enum class ServerWay { Direct, Staged, Ordinary };
+    ServerWay m_way = ServerWay::Ordinary;
     std::unique_ptr<PunchCopy> m_stream;
     std::optional<Transaction> m_streamSavepoint;
     QList<StreamedBatch> m_streamed; // the open stream's rows, kept for a refusal
