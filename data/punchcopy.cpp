@@ -71,9 +71,10 @@ bool PunchCopy::begin(QString *error)
         *error = QStringLiteral("No stream can begin on this connection");
         return false;
     }
-    PGresult *result = PQexec(m_connection, m_target == Target::Checkinout
-                                                ? "copy Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) from stdin"
-                                                : "copy pg_temp.pb_incoming (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) from stdin");
+    // The rows' text below follows the order of PunchColumns.
+    const QByteArray statement = QByteArray("copy ") + (m_target == Target::Checkinout ? "Checkinout" : "pg_temp.pb_incoming") + " ("
+                                 + PunchColumns + ") from stdin";
+    PGresult *result = PQexec(m_connection, statement.constData());
     const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
     if (!copying)
         *error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();

@@ -12,3 +12,6 @@ struct PunchRow
     int workCode = 0;
     bool openDoor = false;
 };
+
+// Checkinout's columns a punch fills, in the order every statement that stores punches names them.
+inline constexpr char PunchColumns[] = "Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag";

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString insertHead = QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) values ");
+const QString insertHead = QStringLiteral("insert into Checkinout (%1) values ").arg(QLatin1String(PunchColumns));
 constexpr int ColumnCount = 7;
 const char *const columnNames[ColumnCount] = {"Userid", "CheckTime", "CheckType", "Sensorid", "BackCode", "WorkCode", "OpenDoorFlag"};
 
@@ -230,8 +230,7 @@ bool PunchWriter::startStream()
 bool PunchWriter::moveStaged(int *inserted, QString *error)
 {
     QSqlQuery move(m_db);
-    if (!move.exec(QStringLiteral("insert into Checkinout (Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag) "
-                                  "select Userid,CheckTime,CheckType,Sensorid,BackCode,WorkCode,OpenDoorFlag from pg_temp.pb_incoming on conflict do nothing"))) {
+    if (!move.exec(QStringLiteral("insert into Checkinout (%1) select %1 from pg_temp.pb_incoming on conflict do nothing").arg(QLatin1String(PunchColumns)))) {
         *error = move.lastError().text();
         return false;
     }
