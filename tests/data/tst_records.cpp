@@ -22,6 +22,15 @@ void punchAt(qint64 user, const QString &time, int sensor = 1, int checkType = 0
                 .arg(checkType));
 }
 
+// A punch of `user` a number of minutes after noon, as a terminal sends it.
+PunchRow punchAtMinute(qint64 user, int minute)
+{
+    PunchRow punch;
+    punch.userId = user;
+    punch.checkTime = Noon.addSecs(60 * minute);
+    return punch;
+}
+
 } // namespace
 
 class TestRecords : public QObject
@@ -66,19 +75,13 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, alreadyThere);
         DataBench bench;
-        const auto punchAtMinute = [](int minute) {
-            PunchRow punch;
-            punch.userId = 7;
-            punch.checkTime = Noon.addSecs(60 * minute);
-            return punch;
-        };
         for (const int minute : storedBefore)
-            punchAt(7, punchAtMinute(minute).checkTime.toDbText(), 3);
+            punchAt(7, punchAtMinute(7, minute).checkTime.toDbText(), 3);
         QList<PunchRow> punches;
         for (int minute = 0; minute < 60; ++minute)
-            punches << punchAtMinute(minute);
+            punches << punchAtMinute(7, minute);
         for (const int minute : sentTwice)
-            punches << punchAtMinute(minute);
+            punches << punchAtMinute(7, minute);
         DownloadTally tally;
         Transaction transaction(bench.db());
         QVERIFY(transaction.begun());
@@ -107,12 +110,8 @@ private slots:
             DownloadTally tally;
             for (int batch = 0; batch < 3; ++batch) {
                 QList<PunchRow> punches;
-                for (int k = 0; k < 25; ++k) {
-                    PunchRow punch;
-                    punch.userId = 8;
-                    punch.checkTime = Noon.addSecs(60 * (batch * 25 + k));
-                    punches << punch;
-                }
+                for (int k = 0; k < 25; ++k)
+                    punches << punchAtMinute(8, batch * 25 + k);
                 QVERIFY(writer.write(punches, 3, tally));
             }
         }
